@@ -1,0 +1,158 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+/*  The small signal-processing pieces the voices and the bus effects share.
+    Everything is single precision and allocation-free, meant to be inlined into
+    per-sample loops.
+*/
+namespace vemla
+{
+
+constexpr float kPi    = 3.14159265358979323846f;
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+/** The level below which a decaying voice counts as silent. */
+constexpr float kSilenceLevel = 1.0e-5f;
+
+//==============================================================================
+/** The three outputs of one StateVariableFilter tick. */
+struct FilterOutputs
+{
+    float low, band, high;
+};
+
+/** A trapezoidal (zero-delay feedback) state-variable filter with low, band and high
+    outputs from one tick. Coefficients are set explicitly; sweeping users recompute them.
+*/
+struct StateVariableFilter
+{
+    float ic1 = 0.0f, ic2 = 0.0f;           // integrator states
+    float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;  // coefficients
+    float k = 1.0f;                         // damping, 1 / q
+
+    /** The cutoff is held to 15 Hz .. 0.45 x sampleRate and q to at least 0.3; the states stay. */
+    void setCoefficients (float cutoffHz, float q, float sampleRate) noexcept
+    {
+        const float highest = 0.45f * sampleRate;  // the upper limit wins when both apply
+        const float fc = cutoffHz > highest ? highest : (cutoffHz < 15.0f ? 15.0f : cutoffHz);
+        const float g = std::tan (kPi * fc / sampleRate);
+        k  = 1.0f / std::max (q, 0.3f);
+        a1 = 1.0f / (1.0f + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+
+    FilterOutputs tick (float x) noexcept
+    {
+        const float t = x - ic2;
+        const float band = a1 * ic1 + a2 * t;
+        const float low = ic2 + a2 * ic1 + a3 * t;
+        ic1 = 2.0f * band - ic1;
+        ic2 = 2.0f * low - ic2;
+        return { low, band, x - k * band - low };
+    }
+
+    float low (float x) noexcept    { return tick (x).low; }
+    float band (float x) noexcept   { return tick (x).band; }
+    float high (float x) noexcept   { return tick (x).high; }
+
+    void clear() noexcept           { ic1 = ic2 = 0.0f; }
+};
+
+//==============================================================================
+/** A xorshift32 white-noise source. Voices start it at a fixed state when built and
+    never restart it, so the noise runs on across notes, prepare and reset.
+*/
+struct NoiseSource
+{
+    static constexpr std::uint32_t kStartState = 0x01234567u;
+
+    std::uint32_t state = kStartState;
+
+    /** Advances the state and returns a value in [-1, 1). */
+    float next() noexcept
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float> (static_cast<std::int32_t> (state)) * 4.656613e-10f;
+    }
+};
+
+//==============================================================================
+/** The per-sample factor of a decay that falls by about 60 dB in the given seconds. */
+inline float decayFactor (float seconds, float sampleRate) noexcept
+{
+    return std::exp (-6.9f / std::max (seconds * sampleRate, 1.0f));
+}
+
+/** The per-sample factor of a one-pole stage with the given time constant (attack, glide). */
+inline float onePoleFactor (float seconds, float sampleRate) noexcept
+{
+    return std::exp (-1.0f / (seconds * sampleRate));
+}
+
+/** Soft saturation: the hyperbolic tangent after a drive gain. */
+inline float saturate (float x, float drive) noexcept
+{
+    return std::tanh (x * drive);
+}
+
+/** Advances a phase held in [0, 1) by increment. */
+inline float advancePhase (float phase, float increment) noexcept
+{
+    phase += increment;
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+    return phase;
+}
+
+//==============================================================================
+/** The PolyBLEP correction that removes the aliasing step of a saw at phase t. */
+inline float polyBlepResidual (float t, float dt) noexcept
+{
+    if (t < dt)
+    {
+        const float u = t / dt;
+        return 2.0f * u - u * u - 1.0f;
+    }
+    if (t > 1.0f - dt)
+    {
+        const float u = (t - 1.0f) / dt;
+        return u * u + 2.0f * u + 1.0f;
+    }
+    return 0.0f;
+}
+
+/** A band-limited saw for the phase t (after advancing) and increment dt. */
+inline float polyBlepSaw (float t, float dt) noexcept
+{
+    return 2.0f * t - 1.0f - polyBlepResidual (t, dt);
+}
+
+/** One sample of the oscillator that morphs from a saw (morph 0) to a pulse (morph 1);
+    pulseWidthAmount narrows the pulse. Advances the phase.
+*/
+inline float morphOscillatorTick (float* phase, float increment, float morph, float pulseWidthAmount) noexcept
+{
+    const float t = *phase;
+    const float dt = increment;
+    const float w = 0.5f - 0.45f * pulseWidthAmount;
+
+    const float warped = t < w ? 0.5f * t / w
+                               : 0.5f + 0.5f * (t - w) / (1.0f - w);
+    const float saw = 2.0f * warped - 1.0f - polyBlepResidual (t, dt);
+
+    float shifted = t - w;
+    if (shifted < 0.0f)
+        shifted += 1.0f;
+    const float pulse = (t < w ? 1.0f : -1.0f) + polyBlepResidual (t, dt) - polyBlepResidual (shifted, dt);
+
+    *phase = advancePhase (t, dt);
+    return saw + morph * (pulse - saw);
+}
+
+} // namespace vemla
