@@ -1,0 +1,229 @@
+#include "voices/SampleEngine.h"
+
+namespace vemla
+{
+
+namespace
+{
+    constexpr float kChokeSeconds = 0.003f;
+    constexpr float kBassReleaseSeconds = 0.04f;
+    constexpr float kReleaseSeconds = 0.12f;
+    constexpr float kFlagBoost = 1.1f;
+    constexpr float kSilentEnvelope = 0.0001f;
+    constexpr float kLowestCutoffHz = 700.0f;
+    constexpr float kCutoffRange = 28.571428f;     // up to 20 kHz
+    constexpr float kOutputLevel = 0.85f;
+
+    // The lowest octave the BAS kind and the STAB kind play their root in.
+    constexpr int kBassRootNote = 36;
+    constexpr int kStabRootNote = 48;
+}
+
+SampleEngine::SampleEngine (int trackKind)
+    : kind (trackKind)
+{
+}
+
+void SampleEngine::prepare (double newSampleRate)
+{
+    sampleRate = static_cast<float> (newSampleRate);
+    if (kind == stab)
+        echo.allocate (sampleRate);
+    reset();
+}
+
+void SampleEngine::reset()
+{
+    for (auto& v : voices)
+        v.active = false;
+    lowPassLeft.clear();
+    lowPassRight.clear();
+    echo.clear();
+}
+
+void SampleEngine::setTempo (double bpm)
+{
+    beatSeconds = static_cast<float> (60.0 / std::clamp (bpm, 40.0, 300.0));
+}
+
+const SampleData* SampleEngine::chooseSample (int note, bool flag) const noexcept
+{
+    const bool wantsAlternate = (kind == hat && note == kOpenHatNote) || (kind == perc && flag);
+    if (wantsAlternate)
+        if (auto* alternate = altSample.load (std::memory_order_acquire))
+            return alternate;
+    return mainSample.load (std::memory_order_acquire);
+}
+
+float SampleEngine::pitchOffset (int note, int root) const noexcept
+{
+    const float knob = 4.0f * params[2] - 2.0f;
+
+    switch (kind)
+    {
+        case kick:  return knob / 2.0f;
+        case hat:
+        case click: return knob;
+        case perc:
+        {
+            const int c = std::clamp (note - 75, -7, 7);
+            return root >= 0 ? static_cast<float> (c) : knob / 2.0f + static_cast<float> (c) / 3.0f;
+        }
+        case bass:
+            return root >= 0 ? static_cast<float> (std::clamp (note - root - kBassRootNote, -12, 19)) : 0.0f;
+        case stab:
+        {
+            if (root < 0)
+                return 0.0f;
+            const int d = ((note - root - kStabRootNote) % 12 + 12) % 12;   // nearest transposition of the chord
+            return static_cast<float> (d <= 5 ? d : d - 12);
+        }
+        default:    return 0.0f;
+    }
+}
+
+SampleEngine::Voice& SampleEngine::takeVoice() noexcept
+{
+    int chosen = -1;
+    for (int i = 0; i < kNumVoices && chosen < 0; ++i)
+        if (! voices[i].active)
+            chosen = i;
+
+    if (chosen < 0)
+    {
+        chosen = 0;
+        for (int i = 1; i < kNumVoices; ++i)
+            if (voices[i].age > voices[chosen].age)
+                chosen = i;
+    }
+
+    for (auto& v : voices)
+        ++v.age;
+
+    return voices[chosen];
+}
+
+void SampleEngine::noteOn (int note, float velocity, bool flag, int lengthSamples)
+{
+    const SampleData* sample = chooseSample (note, flag);
+    if (sample == nullptr || sample->channel0.size() < 2)
+        return;
+
+    // Kicks, hats and basses cut their previous note.
+    if (kind == kick || kind == hat || kind == bass)
+        for (auto& v : voices)
+            if (v.active)
+                v.choked = true;
+
+    const double semitones = static_cast<double> (tune) + static_cast<double> (pitchOffset (note, sample->rootNote));
+    const double rate = std::exp2 (semitones / 12.0) * sample->sourceSampleRate / std::max (static_cast<double> (sampleRate), 1.0);
+    if (! (rate > 0.0 && rate < 1.0e6))
+        return;     // a broken rate or tune must not run a voice off its sample
+
+    Voice& v = takeVoice();
+    v.sample = sample;
+    v.age = 0;
+    v.position = 0.0;
+    v.envelope = 1.0f;
+    v.active = true;
+    v.choked = false;
+
+    v.rate = rate;
+    v.gain = (0.35f + 0.65f * velocity) * ((flag && kind != hat) ? kFlagBoost : 1.0f);
+    v.gate = (kind == bass || kind == stab) ? std::max (lengthSamples, 1) : -1;
+
+    const float p0 = params[0];
+    const float decaySeconds = kind == kick ? 0.18f + 1.42f * p0
+                             : kind == bass ? 0.12f + 1.08f * p0
+                                            : 0.07f + 2.43f * p0 * p0;
+    v.decayFactor = decayFactor (decaySeconds, sampleRate);
+    v.releaseFactor = decayFactor (kind == bass ? kBassReleaseSeconds : kReleaseSeconds, sampleRate);
+    v.chokeFactor = decayFactor (kChokeSeconds, sampleRate);
+}
+
+void SampleEngine::render (float* left, float* right, int numSamples)
+{
+    if (numSamples <= 0)
+        return;
+
+    const bool echoOn = kind == stab && echo.isAllocated();
+    bool anyActive = false;
+    for (const auto& v : voices)
+        anyActive = anyActive || v.active;
+    if (! anyActive && ! echoOn)
+        return;
+
+    const float cutoff = kLowestCutoffHz * std::pow (kCutoffRange, std::clamp (0.3f + 0.7f * params[1], 0.0f, 1.0f));
+    lowPassLeft.setCoefficients (cutoff, 0.707f, sampleRate);
+    lowPassRight.setCoefficients (cutoff, 0.707f, sampleRate);
+    const float drive = 1.0f + 2.5f * params[3];
+    const float norm = 1.0f / std::tanh (drive);
+
+    float feedback = 0.0f, wet = 0.0f;
+    if (echoOn)
+    {
+        feedback = 0.25f + 0.45f * params[2];
+        wet = 0.12f + 0.38f * params[2];
+        echo.beginBlock (beatSeconds, sampleRate);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float sumL = 0.0f, sumR = 0.0f;
+
+        for (auto& v : voices)
+        {
+            if (! v.active)
+                continue;
+
+            const auto& ch0 = v.sample->channel0;
+            const auto& ch1 = v.sample->channel1;
+            const auto index = static_cast<std::size_t> (v.position);
+            if (index + 1 >= ch0.size())
+            {
+                v.active = false;
+                continue;
+            }
+
+            // The bank appends a zero frame, so index + 1 is always readable.
+            const float frac = static_cast<float> (v.position - static_cast<double> (index));
+            const float l = ch0[index] + (ch0[index + 1] - ch0[index]) * frac;
+            const float r = ch1.size() == ch0.size() ? ch1[index] + (ch1[index + 1] - ch1[index]) * frac : l;
+
+            v.position += v.rate;
+            sumL += v.envelope * v.gain * l;
+            sumR += v.envelope * v.gain * r;
+
+            if (v.choked)
+                v.envelope *= v.chokeFactor;
+            else if (v.gate > 0)
+            {
+                --v.gate;
+                v.envelope *= v.decayFactor;
+            }
+            else if (v.gate < 0)
+                v.envelope *= v.decayFactor;
+            else
+                v.envelope *= v.releaseFactor;
+
+            if (v.envelope < kSilentEnvelope)
+                v.active = false;
+        }
+
+        float outL = std::tanh (lowPassLeft.low (sumL) * drive) * norm * kOutputLevel;
+        float outR = std::tanh (lowPassRight.low (sumR) * drive) * norm * kOutputLevel;
+
+        if (echoOn)
+        {
+            float tap1, tap2;
+            echo.process ((outL + outR) * 0.5f, feedback, tap1, tap2);
+            outL += tap1 * wet;
+            outR += tap2 * wet;
+        }
+
+        left[i] += outL;
+        right[i] += outR;
+    }
+}
+
+} // namespace vemla
