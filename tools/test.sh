@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test. Tests that open
+# windows get a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-dependencies.sh
+bash tools/build.sh
+
+jobs=$(nproc)
+if [ -n "${DISPLAY:-}" ]; then
+    ctest --test-dir build --output-on-failure -j "$jobs"
+else
+    xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir build --output-on-failure -j "$jobs"
+fi
