@@ -1,0 +1,262 @@
+#include "conductor/LaneModulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vemla
+{
+namespace
+{
+const char* const targetNames[laneTargetCount] = {
+    "Av", "Filter", "Ton", "Eko-kast", "Kross", "Hacka", "Stutter",
+    "M1", "M2", "M3", "M4", "Rotera n\xc3\xa4sta"
+};
+
+const char* const rateNames[laneRateCount] = {
+    "1/32", "1/16", "1/8", "1/4", "1/16T", "1/8T", "3/16", "5/16", "5-del"
+};
+
+// One lane step in sixteenth notes.
+const double rateSixteenths[laneRateCount] = {
+    0.5, 1.0, 2.0, 4.0, 2.0 / 3.0, 4.0 / 3.0, 3.0, 5.0, 0.8
+};
+
+constexpr double stepTolerance = 1.0e-9;     // quarter notes / samples of rounding slack
+constexpr double jumpQuarterNotes = 0.05;    // a bigger gap between pieces is a jump
+constexpr float offLaneFall = 0.999f;        // an idle lane's level fades out
+constexpr float silentLevel = 0.0001f;
+
+int clampRate (int rate) { return std::clamp (rate, 0, laneRateCount - 1); }
+
+// Modulo into 0..n-1 for any sign of value.
+std::int64_t wrap (std::int64_t value, std::int64_t n)
+{
+    const auto r = value % n;
+    return r < 0 ? r + n : r;
+}
+
+bool isEuclideanHit (std::int64_t step, const LaneSettings& s, int rotationBump)
+{
+    if (s.steps < 1 || s.hits < 1)
+        return false;
+
+    const std::int64_t n = s.steps;
+    const std::int64_t h = std::min<std::int64_t> (s.hits, n);
+    const auto i = wrap (step - s.rotation - rotationBump, n);
+    return (i * h) % n < h;
+}
+} // namespace
+
+const char* laneTargetName (int target)
+{
+    return target >= 0 && target < laneTargetCount ? targetNames[target] : "?";
+}
+
+const char* laneRateName (int rate)
+{
+    return rateNames[clampRate (rate)];
+}
+
+double laneRateQuarterNotes (int rate)
+{
+    return rateSixteenths[clampRate (rate)] * 0.25;
+}
+
+LaneModulator::LaneModulator() = default;
+
+void LaneModulator::prepare (double newSampleRate)
+{
+    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
+        sampleRate = newSampleRate;
+
+    for (auto& l : lanes)
+        l.level = 0.0f;
+
+    forgetSteps();
+}
+
+void LaneModulator::forgetSteps()
+{
+    for (auto& l : lanes)
+    {
+        l.rotationBump = 0;
+        l.lastStep = noStep;
+    }
+}
+
+void LaneModulator::stop()
+{
+    for (auto& l : lanes)
+    {
+        l.level = 0.0f;
+        l.displayLevel = 0.0f;
+    }
+
+    forgetSteps();
+}
+
+void LaneModulator::renderBlock (bool playing, double position, double bpm, int numSamples)
+{
+    const int n = std::clamp (numSamples, 0, maxPieceSamples);
+    lastPieceSamples = n;
+
+    const bool usable = std::isfinite (position) && std::abs (position) <= maxPosition
+                        && std::isfinite (bpm) && bpm > 0.0;
+
+    if (! (playing && usable))
+    {
+        // A stopped transport silences every lane at once.
+        if (wasPlaying)
+            stop();
+
+        wasPlaying = false;
+
+        for (auto& l : lanes)
+        {
+            l.hitCount = 0;
+            std::fill (l.envelope, l.envelope + n, l.level);
+        }
+        return;
+    }
+
+    const double beatsPerSample = bpm / 60.0 / sampleRate;
+
+    if (wasPlaying && std::abs (position - expectedPosition) > jumpQuarterNotes)
+        forgetSteps();
+
+    wasPlaying = true;
+    expectedPosition = position + n * beatsPerSample;
+
+    for (int index = 0; index < laneCount; ++index)
+    {
+        auto& l = lanes[index];
+        const auto& s = settings[index];
+
+        l.hitCount = 0;
+        const double decay = std::isfinite (s.decay) ? std::clamp (s.decay, 0.0f, 1.0f) : 0.0f;
+        const double tau = 1.2 * decay * decay + 0.015;
+        l.coefficient = (float) std::exp (-6.9 / std::max (tau * sampleRate, 1.0));
+
+        if (s.target == laneTargetOff)
+            renderOffLane (l, n);
+        else
+            renderRhythmLane (index, position, beatsPerSample, n);
+    }
+}
+
+void LaneModulator::renderOffLane (Lane& l, int n)
+{
+    float x = l.level;
+
+    for (int i = 0; i < n; ++i)
+    {
+        l.envelope[i] = x;
+        x *= offLaneFall;
+    }
+
+    if (x < silentLevel)
+        x = 0.0f;
+
+    l.level = x;
+    l.displayLevel = x;
+}
+
+void LaneModulator::renderRhythmLane (int index, double position, double beatsPerSample, int n)
+{
+    auto& l = lanes[index];
+    const auto& s = settings[index];
+    const double stepLength = laneRateQuarterNotes (s.rate);
+
+    // The sample (from the piece start, rounded up) at which lane step k falls.
+    auto sampleOf = [&] (std::int64_t k)
+    {
+        return std::ceil (((double) k * stepLength - position) / beatsPerSample - stepTolerance);
+    };
+
+    auto k = (std::int64_t) std::floor (position / stepLength);
+    l.gridIndex = (int) k;
+
+    // The first lane step after the last sample of the previous piece: a step that fell
+    // between that sample and this piece's start sounds at sample 0 here, so no step is
+    // lost wherever the block boundaries lie.
+    if (sampleOf (k) < 0.0)
+        ++k;
+
+    float x = l.level;
+    int filled = 0;
+
+    for (;;)
+    {
+        const double at = sampleOf (k);
+        const int stepSample = at >= (double) n ? n : std::max (0, (int) at);
+
+        for (const int end = std::max (stepSample, filled); filled < end; ++filled)
+        {
+            l.envelope[filled] = x;
+            x *= l.coefficient;
+        }
+
+        if (at >= (double) n)
+            break;
+
+        if (k != l.lastStep)
+        {
+            l.lastStep = k;
+
+            if (isEuclideanHit (k, s, l.rotationBump))
+            {
+                x = 1.0f;
+
+                if (l.hitCount < maxHitsPerPiece)
+                    l.hitOffsets[l.hitCount++] = stepSample;
+
+                if (s.target == laneTargetRotateNext)
+                {
+                    auto& next = lanes[(index + 1) % laneCount];
+                    next.rotationBump = (next.rotationBump + 1) % rotationBumpCycle;
+                }
+            }
+        }
+
+        l.gridIndex = (int) k;
+        ++k;
+    }
+
+    l.level = x;
+    l.displayLevel = x;
+}
+
+bool LaneModulator::addresses (const LaneSettings& s, int target, int track) noexcept
+{
+    return s.target == target && (s.track == track || s.track == laneAllTracks);
+}
+
+bool LaneModulator::laneSum (int target, int track, float* destination, int numSamples) const noexcept
+{
+    const int n = std::clamp (numSamples, 0, maxPieceSamples);
+    bool any = false;
+
+    for (int index = 0; index < laneCount; ++index)
+    {
+        const auto& s = settings[index];
+
+        if (! addresses (s, target, track))
+            continue;
+
+        const auto& env = lanes[index].envelope;
+        const float depth = s.depth;
+
+        if (any)
+            for (int i = 0; i < n; ++i)
+                destination[i] += env[i] * depth;
+        else
+            for (int i = 0; i < n; ++i)
+                destination[i] = env[i] * depth;
+
+        any = true;
+    }
+
+    return any;
+}
+
+} // namespace vemla
