@@ -1,0 +1,168 @@
+#include "voices/ClickEngine.h"
+#include "voices/Dsp.h"
+#include "voices/HatEngine.h"
+#include "voices/KickEngine.h"
+#include "VoiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vemla;
+using vemla::test::renderInto;
+
+namespace
+{
+struct ClampCase
+{
+    float cutoffHz, q, sampleRate;
+    float expectedCutoffHz, expectedDamping;
+};
+
+const ClampCase clampCases[] = {
+    { 30000.0f, 1.0f,   44100.0f, 19845.0f, 1.0f },          // held at 0.45 x rate
+    { 25000.0f, 0.707f, 48000.0f, 21600.0f, 1.0f / 0.707f },
+    { 5.0f,     1.0f,   44100.0f, 15.0f,    1.0f },           // held at 15 Hz
+    { -200.0f,  1.0f,   44100.0f, 15.0f,    1.0f },
+    { 1000.0f,  0.1f,   44100.0f, 1000.0f,  1.0f / 0.3f },    // q held at 0.3
+    { 1000.0f,  2.0f,   44100.0f, 1000.0f,  0.5f },
+    { 10.0f,    1.0f,   20.0f,    9.0f,     1.0f },           // the upper limit wins when both apply
+};
+} // namespace
+
+TEST (StateVariableFilter, CoefficientsHoldTheCutoffAndQInRange)
+{
+    for (const auto& c : clampCases)
+    {
+        StateVariableFilter filter;
+        filter.setCoefficients (c.cutoffHz, c.q, c.sampleRate);
+
+        const float g = filter.a2 / filter.a1;
+        const float expectedG = std::tan (kPi * c.expectedCutoffHz / c.sampleRate);
+        EXPECT_NEAR (g, expectedG, 1.0e-4f * std::max (1.0f, expectedG)) << "cutoff " << c.cutoffHz;
+        EXPECT_FLOAT_EQ (filter.k, c.expectedDamping) << "q " << c.q;
+        EXPECT_FLOAT_EQ (filter.a1, 1.0f / (1.0f + g * (g + filter.k)));
+        EXPECT_FLOAT_EQ (filter.a3, g * filter.a2);
+    }
+}
+
+TEST (StateVariableFilter, NewCoefficientsKeepTheStates)
+{
+    StateVariableFilter filter;
+    filter.setCoefficients (1000.0f, 1.0f, 48000.0f);
+    for (int i = 0; i < 10; ++i)
+        filter.tick (1.0f);
+    const float ic1 = filter.ic1, ic2 = filter.ic2;
+
+    filter.setCoefficients (3000.0f, 2.0f, 48000.0f);
+    EXPECT_EQ (filter.ic1, ic1);
+    EXPECT_EQ (filter.ic2, ic2);
+}
+
+TEST (StateVariableFilter, SplitsASignalIntoLowBandAndHigh)
+{
+    // The outputs of one tick add back up to the input: low + k band + high = x.
+    StateVariableFilter filter;
+    filter.setCoefficients (800.0f, 0.9f, 44100.0f);
+    for (int i = 0; i < 200; ++i)
+    {
+        const float x = std::sin (0.05f * (float) i);
+        const auto out = filter.tick (x);
+        EXPECT_NEAR (out.low + filter.k * out.band + out.high, x, 1.0e-5f);
+    }
+}
+
+TEST (NoiseSource, StaysInsideMinusOneToOne)
+{
+    NoiseSource noise;
+    for (int i = 0; i < 100000; ++i)
+    {
+        const float x = noise.next();
+        ASSERT_GE (x, -1.0f);
+        ASSERT_LT (x, 1.0f);
+    }
+}
+
+namespace
+{
+struct NoiseVoiceCase
+{
+    const char* name;
+    std::function<std::unique_ptr<IEngine>()> make;
+};
+
+const NoiseVoiceCase noiseVoices[] = {
+    { "kick",  [] { return std::make_unique<KickEngine>(); } },
+    { "hat",   [] { return std::make_unique<HatEngine>(); } },
+    { "click", [] { return std::make_unique<ClickEngine>(); } },
+};
+
+constexpr int kNoteSamples = 2048;
+} // namespace
+
+TEST (NoiseSource, EveryNewVoiceStartsTheSameSequence)
+{
+    for (const auto& c : noiseVoices)
+    {
+        auto a = c.make();
+        auto b = c.make();
+        for (auto* v : { a.get(), b.get() })
+        {
+            v->prepare (48000.0);
+            v->noteOn (60, 1.0f, false, 0);
+        }
+        EXPECT_EQ (renderInto (*a, kNoteSamples).left, renderInto (*b, kNoteSamples).left) << c.name;
+    }
+}
+
+TEST (NoiseSource, PrepareAndResetDoNotRestartTheSequence)
+{
+    // Prepare and reset clear everything else the next note depends on, so if they restarted
+    // the noise, the second note would repeat the first one sample for sample.
+    for (const auto& c : noiseVoices)
+    {
+        for (const bool usePrepare : { true, false })
+        {
+            auto voice = c.make();
+            voice->prepare (48000.0);
+            voice->noteOn (60, 1.0f, false, 0);
+            const auto first = renderInto (*voice, kNoteSamples);
+
+            if (usePrepare)
+                voice->prepare (48000.0);
+            else
+                voice->reset();
+            voice->noteOn (60, 1.0f, false, 0);
+            const auto second = renderInto (*voice, kNoteSamples);
+
+            EXPECT_NE (first.left, second.left) << c.name << (usePrepare ? " after prepare" : " after reset");
+        }
+    }
+}
+
+TEST (Envelope, DecayFactorFallsSixtyDecibelsInItsTime)
+{
+    const float factor = decayFactor (0.25f, 48000.0f);
+    const double level = std::pow ((double) factor, 0.25 * 48000.0);
+    EXPECT_NEAR (vemla::test::decibels (level), -59.93, 0.1);
+    EXPECT_FLOAT_EQ (decayFactor (0.0f, 48000.0f), std::exp (-6.9f));   // at least one sample
+}
+
+TEST (PolyBlep, ResidualIsZeroAwayFromTheWrap)
+{
+    EXPECT_EQ (polyBlepResidual (0.5f, 0.01f), 0.0f);
+    EXPECT_FLOAT_EQ (polyBlepResidual (0.0f, 0.01f), -1.0f);
+    EXPECT_NEAR (polyBlepResidual (0.995f, 0.01f), 0.25f, 1.0e-5f);
+}
+
+TEST (PolyBlep, MorphOscillatorGoesFromSawToPulseAndAdvancesThePhase)
+{
+    float sawPhase = 0.25f, pulsePhase = 0.25f;
+    EXPECT_FLOAT_EQ (morphOscillatorTick (&sawPhase, 0.01f, 0.0f, 0.0f), -0.5f);   // 2 x 0.25 - 1
+    EXPECT_FLOAT_EQ (morphOscillatorTick (&pulsePhase, 0.01f, 1.0f, 0.0f), 1.0f);  // high half of the pulse
+    EXPECT_FLOAT_EQ (sawPhase, 0.26f);
+
+    float wrapping = 0.995f;
+    morphOscillatorTick (&wrapping, 0.01f, 0.0f, 0.0f);
+    EXPECT_NEAR (wrapping, 0.005f, 1.0e-6f);
+}

@@ -1,0 +1,252 @@
+#include "voices/SampleEngine.h"
+#include "VoiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vemla;
+using vemla::test::StereoBuffer;
+using vemla::test::makeSineSample;
+using vemla::test::renderInto;
+using vemla::test::rms;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr double kSourceRate = 44100.0;
+
+struct PitchCase
+{
+    int kind, note, root;
+    float p2, tune;
+    double expectedSemitones;
+};
+
+const PitchCase pitchCases[] = {
+    { SampleEngine::kick,  36, -1, 0.5f,  0.0f,  0.0 },
+    { SampleEngine::kick,  60,  3, 1.0f,  0.0f,  1.0 },     // the tune knob moves kicks a semitone
+    { SampleEngine::kick,  36, -1, 0.0f,  0.0f, -1.0 },
+    { SampleEngine::hat,   42, -1, 1.0f,  0.0f,  2.0 },     // hats and clicks two
+    { SampleEngine::click, 40,  5, 0.0f,  0.0f, -2.0 },
+    { SampleEngine::perc,  80,  2, 0.0f,  0.0f,  5.0 },     // keyed percussion follows the note
+    { SampleEngine::perc,  60,  2, 0.5f,  0.0f, -7.0 },     // at most seven down
+    { SampleEngine::perc,  90, -1, 0.5f,  0.0f,  7.0 / 3.0 },
+    { SampleEngine::perc,  75, -1, 1.0f,  0.0f,  1.0 },
+    { SampleEngine::bass,  41,  5, 0.5f,  0.0f,  0.0 },     // F at note 41 plays as recorded
+    { SampleEngine::bass,  70,  5, 0.5f,  0.0f, 19.0 },
+    { SampleEngine::bass,  20,  5, 0.5f,  0.0f, -12.0 },
+    { SampleEngine::bass,  53, -1, 1.0f,  0.0f,  0.0 },     // no key: recorded pitch for every note
+    { SampleEngine::stab,  55,  0, 0.5f,  0.0f, -5.0 },     // up 7 folds to down 5
+    { SampleEngine::stab,  53,  0, 0.5f,  0.0f,  5.0 },
+    { SampleEngine::stab,  42,  0, 0.5f,  0.0f, -6.0 },
+    { SampleEngine::stab,  61, -1, 0.5f,  0.0f,  0.0 },
+    { SampleEngine::bass,  43,  5, 0.5f,  3.0f,  5.0 },     // the lane's retune adds on top
+    { SampleEngine::kick,  36, -1, 0.5f, -4.5f, -4.5 },
+};
+} // namespace
+
+TEST (SampleEngine, PitchFollowsTheRulesOfItsKind)
+{
+    for (const auto& c : pitchCases)
+    {
+        const auto sample = makeSineSample (1000, kSourceRate, c.root);
+        SampleEngine voice (c.kind);
+        voice.mainSample.store (sample.get());
+        voice.setParam (2, c.p2);
+        voice.setTune (c.tune);
+        voice.prepare (kRate);
+        voice.noteOn (c.note, 1.0f, false, 100);
+
+        const double expectedRate = std::exp2 (c.expectedSemitones / 12.0) * kSourceRate / kRate;
+        EXPECT_NEAR (voice.voiceState (0).rate, expectedRate, 1.0e-6)
+            << "kind " << c.kind << " note " << c.note << " root " << c.root;
+    }
+}
+
+TEST (SampleEngine, OpenHatNoteAndPercFlagTakeTheAlternateSample)
+{
+    const auto main = makeSineSample (1000);
+    const auto alternate = makeSineSample (1000);
+
+    struct Case { int kind, note; bool flag, withAlternate; const SampleData* expected; };
+    const Case cases[] = {
+        { SampleEngine::hat,  46, false, true,  alternate.get() },
+        { SampleEngine::hat,  46, false, false, main.get() },       // no open hat: the main sample
+        { SampleEngine::hat,  42, true,  true,  main.get() },
+        { SampleEngine::perc, 75, true,  true,  alternate.get() },
+        { SampleEngine::perc, 75, false, true,  main.get() },
+        { SampleEngine::perc, 75, true,  false, main.get() },
+        { SampleEngine::kick, 46, true,  true,  main.get() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SampleEngine voice (c.kind);
+        voice.mainSample.store (main.get());
+        if (c.withAlternate)
+            voice.altSample.store (alternate.get());
+        voice.prepare (kRate);
+        voice.noteOn (c.note, 1.0f, c.flag, 0);
+        EXPECT_EQ (voice.voiceState (0).sample, c.expected) << "kind " << c.kind << " note " << c.note;
+    }
+}
+
+TEST (SampleEngine, IgnoresNotesWithoutAPlayableSample)
+{
+    auto tooShort = std::make_shared<SampleData>();
+    tooShort->channel0 = { 0.0f };
+
+    for (const SampleData* sample : { (const SampleData*) nullptr, (const SampleData*) tooShort.get() })
+    {
+        SampleEngine voice (SampleEngine::perc);
+        voice.mainSample.store (sample);
+        voice.prepare (kRate);
+        voice.noteOn (75, 1.0f, false, 0);
+        EXPECT_FALSE (voice.voiceState (0).active);
+        EXPECT_EQ (renderInto (voice, 64).left, std::vector<float> (64, 0.0f));
+    }
+}
+
+TEST (SampleEngine, TheSeventhOverlappingNoteStealsTheOldestVoice)
+{
+    const auto sample = makeSineSample (44100);
+    SampleEngine voice (SampleEngine::perc);
+    voice.mainSample.store (sample.get());
+    voice.prepare (kRate);
+
+    for (int n = 0; n < SampleEngine::kNumVoices; ++n)
+    {
+        voice.noteOn (75, 1.0f, false, 0);
+        renderInto (voice, 100);
+    }
+    for (int v = 0; v < SampleEngine::kNumVoices; ++v)
+    {
+        ASSERT_TRUE (voice.voiceState (v).active) << v;
+        ASSERT_GT (voice.voiceState (v).position, 0.0) << v;
+    }
+
+    voice.noteOn (75, 1.0f, false, 0);
+    EXPECT_EQ (voice.voiceState (0).position, 0.0);
+    EXPECT_EQ (voice.voiceState (0).age, 0u);
+    for (int v = 1; v < SampleEngine::kNumVoices; ++v)
+        EXPECT_GT (voice.voiceState (v).position, 0.0) << v;
+
+    voice.noteOn (75, 1.0f, false, 0);       // next the second-oldest
+    EXPECT_EQ (voice.voiceState (1).position, 0.0);
+}
+
+TEST (SampleEngine, KicksHatsAndBassCutTheirLastNoteWithinThreeMilliseconds)
+{
+    struct Case { int kind; bool chokes; };
+    const Case cases[] = {
+        { SampleEngine::kick, true }, { SampleEngine::hat, true }, { SampleEngine::bass, true },
+        { SampleEngine::click, false }, { SampleEngine::perc, false }, { SampleEngine::stab, false },
+    };
+
+    const auto sample = makeSineSample (44100, kSourceRate, 0);
+    for (const auto& c : cases)
+    {
+        SampleEngine voice (c.kind);
+        voice.mainSample.store (sample.get());
+        voice.setParam (0, 1.0f);
+        voice.prepare (kRate);
+
+        voice.noteOn (46, 1.0f, false, 20000);   // an open hat on the HAT kind
+        renderInto (voice, 480);
+        voice.noteOn (42, 1.0f, false, 20000);
+
+        EXPECT_EQ (voice.voiceState (0).choked, c.chokes) << "kind " << c.kind;
+        renderInto (voice, (int) (0.003 * kRate));
+        if (c.chokes)
+            EXPECT_LE (voice.voiceState (0).envelope, 0.001f) << "kind " << c.kind;   // -60 dB
+        else
+            EXPECT_GT (voice.voiceState (0).envelope, 0.5f) << "kind " << c.kind;
+        EXPECT_TRUE (voice.voiceState (1).active) << "kind " << c.kind;
+    }
+}
+
+TEST (SampleEngine, BassAndStabNotesReleaseAfterTheirLength)
+{
+    const auto sample = makeSineSample (44100, kSourceRate, 5);
+    for (const int kind : { (int) SampleEngine::bass, (int) SampleEngine::stab })
+    {
+        SampleEngine voice (kind);
+        voice.mainSample.store (sample.get());
+        voice.setParam (0, 1.0f);
+        voice.prepare (kRate);
+        voice.noteOn (41, 1.0f, false, 960);
+
+        renderInto (voice, 960);
+        const float atGateEnd = voice.voiceState (0).envelope;
+        EXPECT_GT (atGateEnd, 0.85f) << "kind " << kind;
+        EXPECT_EQ (voice.voiceState (0).gate, 0) << "kind " << kind;
+
+        const float releaseSeconds = kind == SampleEngine::bass ? 0.04f : 0.12f;
+        renderInto (voice, (int) (releaseSeconds * kRate));
+        EXPECT_NEAR (voice.voiceState (0).envelope / atGateEnd, 0.001f, 0.0002f) << "kind " << kind;
+    }
+}
+
+TEST (SampleEngine, TheLastFrameFadesTowardTheAppendedZero)
+{
+    // A constant sample of four frames played at half speed: the final half-step
+    // interpolates from the last frame toward the zero the bank appends, then stops.
+    auto constant = std::make_shared<SampleData>();
+    constant->channel0 = { 1.0f, 1.0f, 1.0f, 1.0f, 0.0f };
+    constant->sourceSampleRate = kRate / 2.0;
+
+    SampleEngine voice (SampleEngine::click);
+    voice.mainSample.store (constant.get());
+    voice.prepare (kRate);
+    voice.noteOn (60, 1.0f, false, 0);
+    renderInto (voice, 8);
+    EXPECT_EQ (voice.voiceState (0).position, 4.0);
+    EXPECT_TRUE (voice.voiceState (0).active);
+    renderInto (voice, 1);
+    EXPECT_FALSE (voice.voiceState (0).active);
+}
+
+TEST (SampleEngine, MonoSamplesPlayOnBothSides)
+{
+    const auto mono = makeSineSample (4800);
+    SampleEngine voice (SampleEngine::click);
+    voice.mainSample.store (mono.get());
+    voice.prepare (kRate);
+    voice.noteOn (60, 1.0f, false, 0);
+    const auto out = renderInto (voice, 2048);
+    EXPECT_EQ (out.left, out.right);
+    EXPECT_GT (rms (out.left, 0, 2048), 0.01);
+}
+
+TEST (SampleEngine, StabKindEchoesOnADottedEighth)
+{
+    const auto sample = makeSineSample (2000, kSourceRate, 0);
+    SampleEngine voice (SampleEngine::stab);
+    voice.mainSample.store (sample.get());
+    voice.setTempo (120.0);
+    voice.prepare (kRate);
+    voice.noteOn (48, 1.0f, false, 2000);
+
+    const int length = 20000;
+    StereoBuffer out (length);
+    for (int start = 0; start < length; start += 512)
+        voice.render (out.left.data() + start, out.right.data() + start, std::min (512, length - start));
+
+    EXPECT_EQ (voice.echoDelaySamples(), 18000);
+    int firstDifference = -1;
+    for (int i = 0; i < length && firstDifference < 0; ++i)
+        if (out.left[(std::size_t) i] != out.right[(std::size_t) i])
+            firstDifference = i;
+    EXPECT_GE (firstDifference, 18000);
+    EXPECT_LT (firstDifference, 18064);
+}
+
+TEST (SampleEngine, OtherKindsHaveNoEcho)
+{
+    const auto sample = makeSineSample (2000);
+    SampleEngine voice (SampleEngine::perc);
+    voice.mainSample.store (sample.get());
+    voice.prepare (kRate);
+    voice.noteOn (75, 1.0f, false, 0);
+    renderInto (voice, 48000);
+    EXPECT_EQ (renderInto (voice, 1024).left, std::vector<float> (1024, 0.0f));
+}
