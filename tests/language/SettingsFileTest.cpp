@@ -193,6 +193,27 @@ TEST_F (SettingsFileTest, AFolderInPlaceOfTheFileNeitherCrashesNorIsLost)
     EXPECT_TRUE (expectedFile().getChildFile ("inside").isDirectory());
 }
 
+TEST_F (SettingsFileTest, StoredChoiceOutweighsTheSystemLanguage)
+{
+    {
+        ScopedSystemLanguage system ("sv_SE.UTF-8");
+        EXPECT_FALSE (englishFromLanguageSetting (readLanguageSetting()));
+        ASSERT_TRUE (writeLanguageSetting (true));
+        EXPECT_TRUE (englishFromLanguageSetting (readLanguageSetting()));
+    }
+    {
+        ScopedSystemLanguage system ("en_GB.UTF-8");
+        ASSERT_TRUE (writeLanguageSetting (false));
+        EXPECT_FALSE (englishFromLanguageSetting (readLanguageSetting()));
+
+        writeRaw (settingsXml ("EN"));
+        EXPECT_FALSE (englishFromLanguageSetting (readLanguageSetting()));
+
+        writeRaw (juce::String ("garbage"));
+        EXPECT_TRUE (englishFromLanguageSetting (readLanguageSetting()));
+    }
+}
+
 TEST (LanguageSetting, StoredValueDecidesElseTheSystemLanguage)
 {
     struct Case { const char* stored; const char* systemLocale; bool english; };
