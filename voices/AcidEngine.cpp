@@ -167,7 +167,7 @@ void AcidEngine::render (float* left, float* right, int numSamples)
         const float G = g / (1.0f + g);
         const float S = (G * G * G * s1 + G * G * s2 + G * s3 + s4) / (1.0f + g);
         float u = (x * inputGain - k * S) / (1.0f + k * G * G * G * G);
-        u = std::tanh (kLadderDrive * u) / kLadderDrive;
+        u = fastTanh (kLadderDrive * u) / kLadderDrive;
 
         auto onePole = [G] (float in, float& s) noexcept
         {
@@ -186,7 +186,7 @@ void AcidEngine::render (float* left, float* right, int numSamples)
                                                      : y4;
         filterEnvelope *= filterEnvelopeFactor;
 
-        const float out = std::tanh (filtered * driveGain) * outputScale * amplitude;
+        const float out = saturate (filtered, driveGain) * outputScale * amplitude;
         left[i] += out;
         right[i] += out;
     }

@@ -78,7 +78,7 @@ void BassEngine::render (float* left, float* right, int numSamples)
         }
 
         const float lowPassed = stage2.low (stage1.low (x));
-        const float y = std::tanh (lowPassed * drive) * outputScale * amplitude;
+        const float y = saturate (lowPassed, drive) * outputScale * amplitude;
         left[i] += y;
         right[i] += y;
 

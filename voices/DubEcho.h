@@ -75,8 +75,8 @@ public:
         const float returnA = lowPassA.low (highPassA.high (tap2));
         const float returnB = lowPassB.low (highPassB.high (tap1));
 
-        line1[(std::size_t) writeIndex] = std::tanh (input + feedback * returnA);
-        line2[(std::size_t) writeIndex] = std::tanh (feedback * returnB);
+        line1[(std::size_t) writeIndex] = fastTanh (input + feedback * returnA);
+        line2[(std::size_t) writeIndex] = fastTanh (feedback * returnB);
 
         if (++writeIndex >= length)
             writeIndex = 0;

@@ -210,8 +210,8 @@ void SampleEngine::render (float* left, float* right, int numSamples)
                 v.active = false;
         }
 
-        float outL = std::tanh (lowPassLeft.low (sumL) * drive) * norm * kOutputLevel;
-        float outR = std::tanh (lowPassRight.low (sumR) * drive) * norm * kOutputLevel;
+        float outL = saturate (lowPassLeft.low (sumL), drive) * norm * kOutputLevel;
+        float outR = saturate (lowPassRight.low (sumR), drive) * norm * kOutputLevel;
 
         if (echoOn)
         {

@@ -166,3 +166,12 @@ TEST (PolyBlep, MorphOscillatorGoesFromSawToPulseAndAdvancesThePhase)
     morphOscillatorTick (&wrapping, 0.01f, 0.0f, 0.0f);
     EXPECT_NEAR (wrapping, 0.005f, 1.0e-6f);
 }
+
+TEST (Saturation, FastTanhMatchesTheHyperbolicTangent)
+{
+    for (float x = -20.0f; x <= 20.0f; x += 0.001f)
+        ASSERT_NEAR (fastTanh (x), std::tanh ((double) x), 3.0e-7) << x;
+    EXPECT_EQ (fastTanh (0.0f), 0.0f);
+    EXPECT_EQ (fastTanh (1.0e9f), 1.0f);
+    EXPECT_EQ (fastTanh (-1.0e9f), -1.0f);
+}
