@@ -2,6 +2,7 @@
 #include "language/TextTable.h"
 #include "platform/Platform.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -25,16 +26,16 @@ namespace
         return table;
     }
 
-    const char* const* findEnglish (const juce::String& swedish)
+    /** The English text of a table row, or nothing when no row has this Swedish text. */
+    std::optional<juce::String> englishFor (const juce::String& swedish)
     {
         auto& table = translationTable();
         auto found = table.find (swedish.toStdString());
-        return found != table.end() ? &found->second : nullptr;
-    }
 
-    juce::String englishText (const char* english)
-    {
-        return english != nullptr ? juce::String::fromUTF8 (english) : juce::String();
+        if (found == table.end())
+            return std::nullopt;
+
+        return found->second != nullptr ? juce::String::fromUTF8 (found->second) : juce::String();
     }
 
     void retranslateComboBox (juce::ComboBox& box)
@@ -90,20 +91,20 @@ juce::String tr (const juce::String& text)
     if (! englishInEffect() || text.isEmpty())
         return text;
 
-    if (auto* english = findEnglish (text))
-        return englishText (*english);
+    if (auto english = englishFor (text))
+        return *english;
 
     const auto trimmed = text.trim();
     if (trimmed.isEmpty() || trimmed == text)
         return text;
 
-    auto* english = findEnglish (trimmed);
-    if (english == nullptr)
+    auto english = englishFor (trimmed);
+    if (! english)
         return text;
 
     // Keep the white space around the known text.
     const auto start = text.indexOf (trimmed);
-    return text.substring (0, start) + englishText (*english) + text.substring (start + trimmed.length());
+    return text.substring (0, start) + *english + text.substring (start + trimmed.length());
 }
 
 juce::String tr (const char* utf8Text)
