@@ -1,0 +1,99 @@
+#include "processor/DubEcho.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int shortestDelay = 8;
+constexpr float highPassHz = 220.0f;
+constexpr float highPassQ = 0.7f;
+constexpr float darkestToneHz = 900.0f;       // tone 0; tone 1 is ten times higher
+constexpr float toneQ = 0.8f;
+constexpr float wowHz = 0.45f;
+constexpr float wowDepth = 0.003f;
+
+float lineSample (const std::vector<float>& line, int index, int next, float fraction) noexcept
+{
+    return line[(std::size_t) index] + (line[(std::size_t) next] - line[(std::size_t) index]) * fraction;
+}
+} // namespace
+
+void DubEcho::prepare (double newSampleRate)
+{
+    sampleRate = (float) newSampleRate;
+    const auto length = (std::size_t) (lineSeconds * newSampleRate) + spareSamples;
+    lineLeft.assign (length, 0.0f);
+    lineRight.assign (length, 0.0f);
+    reset();
+}
+
+void DubEcho::reset() noexcept
+{
+    std::fill (lineLeft.begin(), lineLeft.end(), 0.0f);
+    std::fill (lineRight.begin(), lineRight.end(), 0.0f);
+    writeIndex = 0;
+    highPassLeft.clear();
+    highPassRight.clear();
+    lowPassLeft.clear();
+    lowPassRight.clear();
+}
+
+void DubEcho::process (const float* input, float* left, float* right, int numSamples,
+                       float delaySeconds, float feedback, float tone, float level) noexcept
+{
+    const int length = lineLength();
+    if (length < 2 * shortestDelay)
+        return;
+
+    const double wanted = std::isfinite (delaySeconds) ? (double) delaySeconds * sampleRate : 0.0;
+    const double delay = std::clamp (wanted, (double) shortestDelay, (double) (length - shortestDelay));
+    // The wow may stretch the delay a little; it never reaches past the oldest sample.
+    const double longestRead = (double) (length - 2);
+
+    const float toneAmount = std::isfinite (tone) ? std::clamp (tone, 0.0f, 1.0f) : 0.0f;
+    const float toneHz = darkestToneHz * std::pow (10.0f, toneAmount);
+    highPassLeft.setCoefficients (highPassHz, highPassQ, sampleRate);
+    highPassRight.setCoefficients (highPassHz, highPassQ, sampleRate);
+    lowPassLeft.setCoefficients (toneHz, toneQ, sampleRate);
+    lowPassRight.setCoefficients (toneHz, toneQ, sampleRate);
+
+    const float wowStep = wowHz / sampleRate;
+    float written = 0.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        wowPhase = vemla::advancePhase (wowPhase, wowStep);
+        const double readDelay = std::min (delay * (1.0 + wowDepth * std::sin (vemla::kTwoPi * wowPhase)), longestRead);
+
+        double position = (double) writeIndex - readDelay;
+        if (position < 0.0)
+            position += (double) length;
+
+        int index = (int) position;
+        const float fraction = (float) (position - (double) index);
+        if (index >= length)
+            index -= length;
+        const int next = index + 1 < length ? index + 1 : 0;
+
+        const float yLeft = lineSample (lineLeft, index, next, fraction);
+        const float yRight = lineSample (lineRight, index, next, fraction);
+
+        // Ping-pong: each side is fed from the other, filtered once more per repeat.
+        const float intoLeft = std::tanh (lowPassLeft.low (highPassLeft.high (yRight)) * feedback + input[i]);
+        const float intoRight = std::tanh (lowPassRight.low (highPassRight.high (yLeft)) * feedback);
+        lineLeft[(std::size_t) writeIndex] = intoLeft;
+        lineRight[(std::size_t) writeIndex] = intoRight;
+        written += intoLeft + intoRight;
+
+        if (++writeIndex >= length)
+            writeIndex = 0;
+
+        left[i] += yLeft * level;
+        right[i] += yRight * level;
+    }
+
+    // A NaN that reached the lines or filters would feed back for ever: start clean.
+    if (! std::isfinite (written))
+        reset();
+}

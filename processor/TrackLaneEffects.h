@@ -1,0 +1,38 @@
+#pragma once
+
+#include "processor/SampleCrush.h"
+#include "voices/Dsp.h"
+
+/** The three lane-driven effects on one track's stereo buffers: a sweeping low-pass or
+    high-pass "Filter", a sample-and-bit crusher "Kross" and a chopping gain "Hacka".
+
+    Each takes the track's lane modulation per sample (the sum of envelope × depth of the
+    lanes aimed at the track) and works in place; the voice bank keeps one per track.
+*/
+class TrackLaneEffects
+{
+public:
+    /** Samples between two coefficient updates of the swept filter. */
+    static constexpr int filterUpdateInterval = 16;
+
+    /** Modulation 0 is a 19 kHz low-pass, 1 a 350 Hz low-pass; -1 is a 2.5 kHz high-pass. */
+    void filter (float* left, float* right, const float* modulation, int numSamples, float sampleRate) noexcept;
+
+    /** Holds samples longer and quantises them coarser as |modulation| grows. */
+    void crush (float* left, float* right, const float* modulation, int numSamples) noexcept;
+
+    /** Scales both channels by 1 - |modulation| (held to 0..1). */
+    static void chop (float* left, float* right, const float* modulation, int numSamples) noexcept;
+
+    /** Clears the filter and crush states. */
+    void reset() noexcept;
+
+    /** Clears any state a NaN or infinite sample has reached, so it cannot stay for good. */
+    void clearStatesThatWentNonFinite() noexcept;
+
+    const vemla::StateVariableFilter& leftFilter() const noexcept { return filterLeft; }
+
+private:
+    vemla::StateVariableFilter filterLeft, filterRight;
+    CrushHold crushHold;
+};
