@@ -1,6 +1,6 @@
 #pragma once
 
-#include "voices/DubEcho.h"
+#include "voices/StabEcho.h"
 #include "voices/Dsp.h"
 #include "voices/IEngine.h"
 #include "voices/SampleData.h"
@@ -81,7 +81,7 @@ private:
     float tune = 0.0f;
 
     StateVariableFilter lowPassLeft, lowPassRight;
-    DubEcho echo;
+    StabEcho echo;
 };
 
 } // namespace vemla

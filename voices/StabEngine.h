@@ -1,6 +1,6 @@
 #pragma once
 
-#include "voices/DubEcho.h"
+#include "voices/StabEcho.h"
 #include "voices/Dsp.h"
 #include "voices/IEngine.h"
 
@@ -42,7 +42,7 @@ private:
     float increments[kNumSaws] = {};
     int gate = 0;
     StateVariableFilter chordLowPass;
-    DubEcho echo;
+    StabEcho echo;
 };
 
 } // namespace vemla

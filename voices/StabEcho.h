@@ -14,7 +14,7 @@ namespace vemla
     right tap (line 2), each pass high-passed, low-passed and softly saturated.
     The lines are allocated in allocate() only; an unallocated echo stays silent.
 */
-class DubEcho
+class StabEcho
 {
 public:
     static constexpr float kLineSeconds   = 2.5f;
