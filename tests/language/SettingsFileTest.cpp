@@ -1,60 +1,22 @@
 #include "language/SettingsFile.h"
 #include "language/Translation.h"
 
-#include <gtest/gtest.h>
+#include "TestEnvironment.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace vemla;
 
 namespace
 {
-    /** Sets an environment variable for one scope and restores it after. */
-    class ScopedEnvironment
-    {
-    public:
-        ScopedEnvironment (const char* nameToSet, const juce::String& value) : name (nameToSet)
-        {
-            if (auto* old = std::getenv (name))
-                saved = juce::String::fromUTF8 (old), hadValue = true;
-
-            if (value.isEmpty())
-                ::unsetenv (name);
-            else
-                ::setenv (name, value.toRawUTF8(), 1);
-        }
-
-        ~ScopedEnvironment()
-        {
-            if (hadValue)
-                ::setenv (name, saved.toRawUTF8(), 1);
-            else
-                ::unsetenv (name);
-        }
-
-    private:
-        const char* name;
-        juce::String saved;
-        bool hadValue = false;
-    };
-
-    /** The user's language as the environment gives it, from the highest-ranking variable. */
-    struct ScopedSystemLanguage
-    {
-        explicit ScopedSystemLanguage (const char* locale)
-            : language ("LANGUAGE", {}), all ("LC_ALL", locale), messages ("LC_MESSAGES", {}), lang ("LANG", {}) {}
-
-        ScopedEnvironment language, all, messages, lang;
-    };
+    using vemla::test::ScopedSystemLanguage;
 
     /** A home folder of its own for each test, so no real settings are read or written. */
     class SettingsFileTest : public ::testing::Test
     {
     protected:
-        juce::File home { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("vemla-language-home", {}) };
-        ScopedEnvironment homeVariable { "HOME", (home.createDirectory(), home.getFullPathName()) };
-        ScopedEnvironment configVariable { "XDG_CONFIG_HOME", {} };
+        vemla::test::TemporaryHome temporaryHome;
+        const juce::File& home = temporaryHome.folder;
 
         juce::File expectedFile() const
         {
@@ -68,8 +30,6 @@ namespace
         }
 
         void writeRaw (const juce::String& text)  { writeRaw (text.toRawUTF8(), text.getNumBytesAsUTF8()); }
-
-        void TearDown() override  { home.deleteRecursively(); }
     };
 
     juce::String settingsXml (const juce::String& languageValue)
