@@ -53,6 +53,9 @@ public:
     /** The patch in force (for display and tests). */
     const AcidPatch& currentPatch() const noexcept { return patch; }
 
+    /** The oscillator frequency in force, gliding toward the last note's (for tests). */
+    float frequencyHz() const noexcept { return currentFrequency; }
+
     /** The accent charge that successive accents build up (for tests). */
     float accentChargeLevel() const noexcept { return accentCharge; }
 

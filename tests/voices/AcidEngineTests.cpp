@@ -173,3 +173,26 @@ TEST (AcidEngine, StaysFiniteAtLowRatesAndExtremeSettings)
             ASSERT_TRUE (std::isfinite (x) && std::abs (x) < 4.0f) << rate;
     }
 }
+
+TEST (AcidEngine, ANoteDuringTheGateSlidesAndALaterNoteJumps)
+{
+    constexpr double rate = 48000.0;
+    const float from = 440.0f * std::exp2 ((36 - 69) / 12.0f);
+    const float to = 440.0f * std::exp2 ((48 - 69) / 12.0f);
+
+    AcidEngine sliding;
+    sliding.prepare (rate);
+    sliding.noteOn (36, 1.0f, false, 9600);
+    renderInto (sliding, 4800);
+    sliding.noteOn (48, 1.0f, false, 9600);
+    EXPECT_EQ (sliding.frequencyHz(), from);
+    renderInto (sliding, (int) (0.06 * rate));            // one time constant
+    EXPECT_NEAR (sliding.frequencyHz(), to + (from - to) * std::exp (-1.0f), 0.05f);
+
+    AcidEngine jumping;
+    jumping.prepare (rate);
+    jumping.noteOn (36, 1.0f, false, 480);
+    renderInto (jumping, 4800);                           // the gate has closed
+    jumping.noteOn (48, 1.0f, false, 9600);
+    EXPECT_EQ (jumping.frequencyHz(), to);
+}

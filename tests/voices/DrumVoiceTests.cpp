@@ -1,3 +1,4 @@
+#include "voices/ClickEngine.h"
 #include "voices/HatEngine.h"
 #include "voices/KickEngine.h"
 #include "voices/PercEngine.h"
@@ -122,4 +123,21 @@ TEST (KickEngine, FallsSilentAfterItsDecay)
 
     const auto tail = renderInto (kick, 256);
     EXPECT_EQ (tail.left, std::vector<float> (256, 0.0f));
+}
+
+TEST (ClickEngine, ToneKnobOutsideItsRangeActsAsItsEnd)
+{
+    struct Case { float outside, end; };
+    for (const auto& c : { Case { 1.7f, 1.0f }, Case { -0.4f, 0.0f } })
+    {
+        ClickEngine beyond, atEnd;
+        beyond.setParam (1, c.outside);
+        atEnd.setParam (1, c.end);
+        for (auto* click : { &beyond, &atEnd })
+        {
+            click->prepare (kRate);
+            click->noteOn (60, 1.0f, false, 0);
+        }
+        EXPECT_EQ (renderInto (beyond, 1024).left, renderInto (atEnd, 1024).left) << c.outside;
+    }
 }
