@@ -162,3 +162,36 @@ TEST (Voices, SilentVoicesAddNothing)
         EXPECT_EQ (buffer.left, std::vector<float> (kBlock, 0.125f)) << c.expectedName;
     }
 }
+
+TEST (Voices, StayFiniteAndBoundedOverRandomSettings)
+{
+    std::uint32_t state = 12345u;
+    auto nextUnit = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return (float) (state >> 8) / 16777216.0f;
+    };
+
+    for (const auto& c : allVoices)
+    {
+        auto voice = c.make();
+        voice->prepare (44100.0);
+        StereoBuffer buffer (256);
+        for (int round = 0; round < 200; ++round)
+        {
+            for (int k = 0; k < kNumEngineParams; ++k)
+                voice->setParam (k, nextUnit());
+            voice->setTempo (20.0 + 400.0 * nextUnit());
+            voice->noteOn ((int) (128.0f * nextUnit()), 0.05f + 0.95f * nextUnit(), nextUnit() < 0.5f,
+                           (int) (20000.0f * nextUnit()));
+            std::fill (buffer.left.begin(), buffer.left.end(), 0.0f);
+            std::fill (buffer.right.begin(), buffer.right.end(), 0.0f);
+            buffer.renderFrom (*voice);
+            for (std::size_t i = 0; i < buffer.left.size(); ++i)
+            {
+                ASSERT_TRUE (std::isfinite (buffer.left[i]) && std::abs (buffer.left[i]) < 4.0f) << c.expectedName << " round " << round;
+                ASSERT_TRUE (std::isfinite (buffer.right[i]) && std::abs (buffer.right[i]) < 4.0f) << c.expectedName << " round " << round;
+            }
+        }
+    }
+}
