@@ -5,6 +5,7 @@
 
 #include "PatternCompare.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -380,4 +381,86 @@ TEST (Conductor, TheGeneratorShowsThePlanOfTheCycleItStandsIn)
     EXPECT_EQ (conductor.generator.getCycleIndex(), 1);
     EXPECT_EQ (conductor.generator.currentPlan().total, endlessCycleLength (conductor.settings));
     EXPECT_EQ (conductor.generator.lastCycleLength(), later.cycleLength);
+}
+
+TEST (Conductor, ALearnedStyleWithMissingOrWildFieldsStillPlays)
+{
+    StyleRecord learned = styleTable[6];
+    learned.name = nullptr;
+    learned.description = nullptr;
+    for (int t = 0; t < trackCount; ++t)
+    {
+        learned.patterns[t] = t % 2 == 0 ? nullptr : "";
+        learned.masks[t] = t % 3 == 0 ? nullptr : "x";
+    }
+    learned.loopLengths[0][0] = 500;
+    learned.loopLengths[2][1] = -7;
+    learned.trackWeights[Track::perc] = -3.0f;
+    learned.looseness = -1.0f;
+    learned.intervals[0] = -128;
+
+    ConductorSettings settings = lively (31);
+    settings.style = 16;
+    settings.learnedStyle = &learned;
+
+    Conductor conductor;
+    conductor.settings = settings;
+
+    for (int b = 0; b < 800; ++b)
+    {
+        const auto& bar = conductor.barPattern (b);
+        ASSERT_EQ (bar.bar, b);
+        for (int t = 0; t < trackCount; ++t)
+        {
+            ASSERT_GE (bar.tracks[t].stepCount, 3);
+            ASSERT_LE (bar.tracks[t].stepCount, 32);
+        }
+    }
+}
+
+TEST (Conductor, TheSameSettingsGiveTheSameMusicOnEveryBuild)
+{
+    // A digest of the first 1024 bars of two songs. Any change of arithmetic (evaluation
+    // order, fused multiply-add, a different rounding) changes the music and this value.
+    auto digest = [] (const ConductorSettings& settings)
+    {
+        auto conductor = std::make_unique<Conductor>();
+        conductor->settings = settings;
+        std::uint64_t h = 1;
+
+        for (int b = 0; b < 1024; ++b)
+        {
+            const auto& bar = conductor->barPattern (b);
+            h = seedHash (h, conductor->generator.fingerprint(), (std::uint64_t) bar.transposition);
+
+            for (int t = 0; t < trackCount; ++t)
+            {
+                for (int k = 0; k < macroCount; ++k)
+                {
+                    std::uint32_t bits;
+                    std::memcpy (&bits, &bar.macro[t][k], sizeof bits);
+                    h = seedHash (h, bits, bar.enabled[t]);
+                }
+
+                for (int i = 0; i < bar.tracks[t].stepCount; ++i)
+                {
+                    const auto& st = bar.tracks[t].steps[i];
+                    std::uint32_t offset, probability;
+                    std::memcpy (&offset, &st.offset, sizeof offset);
+                    std::memcpy (&probability, &st.probability, sizeof probability);
+                    h = seedHash (h, offset ^ ((std::uint64_t) probability << 32), st.velocity);
+                }
+            }
+
+            std::uint32_t energy, delay;
+            std::memcpy (&energy, &bar.energy, sizeof energy);
+            std::memcpy (&delay, &bar.stabDelay, sizeof delay);
+            h = seedHash (h, energy, ((std::uint64_t) delay << 8) ^ (std::uint64_t) (bar.style * 16 + bar.nextStyle + 1));
+        }
+
+        return h;
+    };
+
+    EXPECT_EQ (digest (ConductorSettings {}), 6410688689515716418ull);
+    EXPECT_EQ (digest (lively (4242)), 11536351176346987940ull);
 }
