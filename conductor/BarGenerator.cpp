@@ -44,13 +44,31 @@ namespace
         return static_cast<std::uint64_t> (static_cast<std::int64_t> (value));
     }
 
-    /** sin(2 pi b / period), computed in double from b mod period so that the value is the
-        same however far into the song b lies.
+    /** sin(2 pi r / p) for every period p up to the longest wobble and every r below p,
+        computed once in double and rounded to float, so a bar's value is the same however
+        far into the song it lies, and generating a bar costs no sine calls.
     */
+    struct BarSineTable
+    {
+        static constexpr int longestPeriod = 73;
+        float values[longestPeriod + 1][longestPeriod] {};
+
+        BarSineTable() noexcept
+        {
+            constexpr double twoPi = 6.283185307179586476925286766559;
+
+            for (int period = 1; period <= longestPeriod; ++period)
+                for (int r = 0; r < period; ++r)
+                    values[period][r] = static_cast<float> (std::sin (twoPi * static_cast<double> (r)
+                                                                      / static_cast<double> (period)));
+        }
+    };
+
+    const BarSineTable barSines;
+
     float sineOfBar (int bar, int period) noexcept
     {
-        constexpr double twoPi = 6.283185307179586476925286766559;
-        return static_cast<float> (std::sin (twoPi * static_cast<double> (bar % period) / static_cast<double> (period)));
+        return barSines.values[period][bar % period];
     }
 }
 
@@ -253,18 +271,19 @@ void BarGenerator::startPhrase (int bar, int phrase) noexcept
     thinToDensity (pattern.energy, stream);
 
     // Avoid repeating a recent phrase: nudge the bar until its fingerprint is new.
+    auto print = fingerprint();
+    const int stored = std::min (fingerprintCount, fingerprintSlots);
+
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        const auto print = fingerprint();
-        const int stored = std::min (fingerprintCount, fingerprintSlots);
-
         if (std::find (fingerprints, fingerprints + stored, print) == fingerprints + stored)
             break;
 
         mutate (stream, std::max (kaos, 0.5f), false, true);
+        print = fingerprint();
     }
 
-    fingerprints[fingerprintCount % fingerprintSlots] = fingerprint();
+    fingerprints[fingerprintCount % fingerprintSlots] = print;
     ++fingerprintCount;
 
     const float u = drawUnit (stream);
