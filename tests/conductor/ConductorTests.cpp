@@ -464,3 +464,52 @@ TEST (Conductor, TheSameSettingsGiveTheSameMusicOnEveryBuild)
     EXPECT_EQ (digest (ConductorSettings {}), 6410688689515716418ull);
     EXPECT_EQ (digest (lively (4242)), 11536351176346987940ull);
 }
+
+TEST (Conductor, AMuteSilencesOneTrackForExactlyOnePhrase)
+{
+    int mutedBars = 0;
+
+    for (int seed : { 3, 17, 256 })
+    {
+        ConductorSettings settings = lively (seed);
+        settings.style = 1; // a style that mutes often
+        const auto bars = barsInOrder (settings, 800);
+
+        for (const auto& bar : bars)
+        {
+            if (bar.mutedTrack < 0)
+                continue;
+
+            ++mutedBars;
+            const int t = bar.mutedTrack;
+            ASSERT_TRUE (t == Track::hat || t == Track::click || t == Track::perc || t == Track::stab);
+            ASSERT_EQ (bar.enabled[t], 0);
+            ASSERT_GE (bar.bar, bar.muteUntil - settings.phraseBars);
+            ASSERT_LT (bar.bar, bar.muteUntil);
+        }
+    }
+
+    EXPECT_GT (mutedBars, 0);
+}
+
+TEST (Conductor, AStyleChangeMovesTheMacroBasesNotTheValues)
+{
+    BarGenerator generator;
+    ConductorSettings settings;
+    settings.style = 11;
+    generator.setSettings (settings);
+    generator.planFirstPass();
+    generator.reset();
+
+    EXPECT_EQ (generator.macroValue (Track::stab, 1), styleTable[11].stabEcho);
+    generator.setStyle (9);
+
+    EXPECT_EQ (generator.current().style, 9);
+    EXPECT_EQ (generator.macroValue (Track::stab, 1), styleTable[11].stabEcho);
+    EXPECT_EQ (generator.macroBase (Track::stab, 1), styleTable[9].stabEcho);
+    EXPECT_EQ (generator.macroBase (Track::kick, 3), styleTable[9].drive);
+    EXPECT_EQ (generator.macroBase (Track::click, 3), 0.3f + 0.5f * styleTable[9].drive);
+    EXPECT_EQ (generator.macroBase (Track::bas, 1), styleTable[9].bassResonance);
+    EXPECT_EQ (generator.macroBase (Track::hat, 1), styleTable[9].hatTone);
+    EXPECT_EQ (generator.macroBase (Track::perc, 2), 0.5f);
+}
