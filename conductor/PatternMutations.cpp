@@ -152,6 +152,8 @@ int pickHitStep (const TrackPattern& pattern, StreamState& stream) noexcept
 }
 
 //==============================================================================
+// The generator's own change operators live here, beside the pattern edits they are made of.
+
 void BarGenerator::pullBack (TrackPattern& current, const TrackPattern& base, StreamState& stream) noexcept
 {
     const bool lengthsDiffer = current.stepCount != base.stepCount;
