@@ -1,5 +1,6 @@
 #include "processor/BusEffects.h"
 
+#include "processor/SweepSine.h"
 #include "voices/Dsp.h"
 
 #include <algorithm>
@@ -78,8 +79,8 @@ void BusSkew::process (float* left, float* right, int numSamples, float amount) 
         lineRight[(std::size_t) writeIndex] = right[i];
         written += left[i] + right[i];
 
-        const float sweep = skewFastShare * std::sin (vemla::kTwoPi * fastPhase)
-                          + skewSlowShare * std::sin (vemla::kTwoPi * slowPhase);
+        const float sweep = skewFastShare * sweepSine (fastPhase)
+                          + skewSlowShare * sweepSine (slowPhase);
         float position = (float) writeIndex - (sweep * depth + base);
         while (position < 0.0f)
             position += (float) length;

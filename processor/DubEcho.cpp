@@ -1,5 +1,7 @@
 #include "processor/DubEcho.h"
 
+#include "processor/SweepSine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,7 +66,7 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     for (int i = 0; i < numSamples; ++i)
     {
         wowPhase = vemla::advancePhase (wowPhase, wowStep);
-        const double readDelay = std::min (delay * (1.0 + wowDepth * std::sin (vemla::kTwoPi * wowPhase)), longestRead);
+        const double readDelay = std::min (delay * (1.0 + wowDepth * sweepSine (wowPhase)), longestRead);
 
         double position = (double) writeIndex - readDelay;
         if (position < 0.0)
@@ -80,8 +82,8 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
         const float yRight = lineSample (lineRight, index, next, fraction);
 
         // Ping-pong: each side is fed from the other, filtered once more per repeat.
-        const float intoLeft = std::tanh (lowPassLeft.low (highPassLeft.high (yRight)) * feedback + input[i]);
-        const float intoRight = std::tanh (lowPassRight.low (highPassRight.high (yLeft)) * feedback);
+        const float intoLeft = vemla::fastTanh (lowPassLeft.low (highPassLeft.high (yRight)) * feedback + input[i]);
+        const float intoRight = vemla::fastTanh (lowPassRight.low (highPassRight.high (yLeft)) * feedback);
         lineLeft[(std::size_t) writeIndex] = intoLeft;
         lineRight[(std::size_t) writeIndex] = intoRight;
         written += intoLeft + intoRight;

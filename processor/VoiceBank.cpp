@@ -281,7 +281,7 @@ void VoiceBank::writeOutput (float* outLeft, float* outRight, int n)
         const float right = (duck * busRight[(size_t) i] + kickRight[(size_t) i]) * gain;
 
         // A NaN or infinity anywhere in the mix comes out as silence, never as a click.
-        outLeft[i] = std::isfinite (left) ? std::tanh (left) * outputCeiling : 0.0f;
-        outRight[i] = std::isfinite (right) ? std::tanh (right) * outputCeiling : 0.0f;
+        outLeft[i] = std::isfinite (left) ? vemla::fastTanh (left) * outputCeiling : 0.0f;
+        outRight[i] = std::isfinite (right) ? vemla::fastTanh (right) * outputCeiling : 0.0f;
     }
 }

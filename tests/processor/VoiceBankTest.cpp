@@ -195,8 +195,8 @@ TEST (VoiceBank, KickDucksTheMainBusAtItsSampleEvenWhenHosted)
     bank->renderBlock (&e, 1, left.data(), right.data(), piece, hosted.leftPointers, hosted.rightPointers);
 
     const float gain = 0.8f * 1.2f;
-    EXPECT_FLOAT_EQ (left[99], std::tanh (0.1f * gain) * 0.9f);
-    EXPECT_FLOAT_EQ (left[100], std::tanh (0.15f * 0.1f * gain) * 0.9f);
+    EXPECT_NEAR (left[99], std::tanh (0.1f * gain) * 0.9f, 1.0e-6f);
+    EXPECT_NEAR (left[100], std::tanh (0.15f * 0.1f * gain) * 0.9f, 1.0e-6f);
     EXPECT_GT (left[200], left[100]);   // the duck recovers
 }
 
