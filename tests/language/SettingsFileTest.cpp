@@ -110,6 +110,9 @@ TEST_F (SettingsFileTest, BadFilesReadAsNoChoiceAndAreReplacedOnWriting)
     juce::String deep ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"sprak\" val=\"en\"/>");
     deep << juce::String::repeatedString ("<a>", 20000);  // small enough to pass the size check
 
+    juce::String hidden ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"sprak\" val=\"en\"/>");
+    hidden << juce::String::repeatedString ("<a x='/>'>", 5000);
+
     struct Case { const char* name; juce::MemoryBlock content; };
     const Case cases[] =
     {
@@ -117,6 +120,7 @@ TEST_F (SettingsFileTest, BadFilesReadAsNoChoiceAndAreReplacedOnWriting)
         { "garbage", garbage },
         { "huge", huge.getMemoryBlock() },
         { "deeply nested", juce::MemoryBlock (deep.toRawUTF8(), deep.getNumBytesAsUTF8()) },
+        { "nesting hidden in quotes", juce::MemoryBlock (hidden.toRawUTF8(), hidden.getNumBytesAsUTF8()) },
         { "another XML root", juce::MemoryBlock ("<FOO sprak=\"en\"/>", 17) },
         { "truncated", juce::MemoryBlock (settingsXml ("en").toRawUTF8(), 60) },
     };
