@@ -104,7 +104,7 @@ namespace
         { "längd", "length" },
         { "nivå", "level" },
         { "En helt ny idé: ny låt, stil, kit och grundton. Den förra sparas, gå tillbaka med pilen.",
-          "A whole new idea: new song, style, kit and key. The last one is kept, go back with the arrow." },
+          "A whole new idea: new song, style, kit and key. The previous one is kept, go back with the arrow." },
         { "Samma stil och kit, nytt mönster.", "Same style and kit, new pattern." },
         { "Förra idén", "Previous idea" },
         { "Nästa idé", "Next idea" },
@@ -219,6 +219,11 @@ namespace
         { "GNISTA: SVÄNG", "SPARK: GROOVE" },
         { "GNISTA: inget att ändra just nu.", "SPARK: nothing to change right now." },
         { "Inga idéer än. Tryck NY IDÉ.", "No ideas yet. Press NEW IDEA." },
+
+        // The middle words of the "n knobs nudged/randomized." reports, which are joined
+        // piece by piece; without them an English report would end half in Swedish.
+        { "knuffade", "nudged" },
+        { "slumpade", "randomized" },
 
         { makerTexts::kitBoxTooltip,
           "The kits were recorded and synthesised in the BRASKLUND studio. "
