@@ -1,0 +1,204 @@
+#include "rack/HostRack.h"
+
+#include "rack/MacroRules.h"
+#include "rack/RackThreadMarks.h"
+
+namespace vemla
+{
+    namespace
+    {
+        constexpr int kLongestName = 64;
+        constexpr int kShownNameLength = 24;
+
+        bool isMacro (int k) { return k >= 0 && k < HostRack::numMacros; }
+    }
+
+    //==============================================================================
+    void HostRack::Slot::parameterValueChanged (int parameterIndex, float newValue)
+    {
+        if (learnMacro.load() < 0 || isOwnEcho() || ! std::isfinite (newValue))
+            return;
+
+        // Claim the learn first, so two changes reported at once cannot both complete it.
+        int k = learnMacro.load();
+        if (! isMacro (k) || ! learnMacro.compare_exchange_strong (k, -1))
+            return;
+
+        {
+            const juce::SpinLock::ScopedLockType hold (lock);
+            macros[k] = macroWindowAround (parameterIndex, juce::jlimit (0.0f, 1.0f, newValue), newValue);
+        }
+
+        if (owner != nullptr)
+            ++owner->changeCounter;
+    }
+
+    //==============================================================================
+    void HostRack::writeMacroUnderLock (Slot& slot, int macro, const MacroMapping& mapping)
+    {
+        const juce::SpinLock::ScopedLockType hold (slot.lock);
+        slot.macros[macro] = mapping;
+    }
+
+    MacroMapping HostRack::getMacro (int track, int macro) const
+    {
+        if (! isMacro (macro))
+            return {};
+
+        auto& slot = getSlot (track, false);
+        const juce::SpinLock::ScopedLockType hold (slot.lock);
+        return slot.macros[macro];
+    }
+
+    void HostRack::setMacro (int track, int macro, const MacroMapping& mapping)
+    {
+        if (isMacro (macro))
+            writeMacroUnderLock (getSlot (track, false), macro, mapping);
+    }
+
+    void HostRack::resetMacro (int track, int macro)
+    {
+        setMacro (track, macro, {});
+    }
+
+    void HostRack::beginLearn (int track, int macro)
+    {
+        if (! isMacro (macro))
+            return;
+
+        resetMacro (track, macro);
+        getSlot (track, false).learnMacro.exchange (macro);
+    }
+
+    void HostRack::cancelLearn (int track)
+    {
+        getSlot (track, false).learnMacro.exchange (-1);
+    }
+
+    //==============================================================================
+    int HostRack::autoMapMacros (int track)
+    {
+        auto& slot = getSlot (track, false);
+        if (slot.instance == nullptr)
+            return 0;
+
+        const auto parameters = slot.instance->getParameters();
+
+        juce::Array<MacroCandidate> candidates;
+        for (auto* p : parameters)
+            candidates.add ({ p->getName (kLongestName), p->isAutomatable(), p->isDiscrete(), p->isMetaParameter() });
+
+        std::array<int, numMacros> mapped {};
+        for (int k = 0; k < numMacros; ++k)
+            mapped[(size_t) k] = getMacro (track, k).parameterIndex;
+
+        const auto chosen = chooseAutoMapParameters (candidates, mapped);
+
+        int count = 0;
+        for (int k = 0; k < numMacros; ++k)
+        {
+            const int index = chosen[(size_t) k];
+            if (index < 0)
+                continue;
+
+            writeMacroUnderLock (slot, k, macroWindowAround (index, parameters[index]->getValue(), -1.0f));
+            ++count;
+        }
+
+        if (count > 0)
+            ++changeCounter;
+
+        return count;
+    }
+
+    int HostRack::randomiseParameters (int track, bool position, float amount)
+    {
+        auto& slot = getSlot (track, position);
+        if (slot.instance == nullptr)
+            return 0;
+
+        auto before = std::make_unique<juce::MemoryBlock>();
+        slot.instance->getStateInformation (*before);
+        slot.undoState = std::move (before);
+
+        auto& random = juce::Random::getSystemRandom();
+        const ScopedThreadMark writing (slot.rackWriterThread);
+        int count = 0;
+
+        for (auto* p : slot.instance->getParameters())
+        {
+            if (! p->isAutomatable() || p->isMetaParameter()
+                || isExcludedParameterName (lowerCaseParameterName (p->getName (kLongestName))))
+                continue;
+
+            const float v = p->getValue();
+            float newValue;
+
+            if (! p->isDiscrete() && ! p->isBoolean())
+            {
+                const float r = random.nextFloat();
+                newValue = juce::jlimit (0.0f, 1.0f, v + (2.0f * r - 1.0f) * amount);
+            }
+            else
+            {
+                if (random.nextFloat() > amount * 0.5f)
+                    continue;
+
+                const int steps = juce::jmax (p->getNumSteps(), 2);
+                newValue = (float) random.nextInt (steps) / (float) (steps - 1);
+            }
+
+            p->beginChangeGesture();
+            p->setValueNotifyingHost (newValue);
+            p->endChangeGesture();
+            ++count;
+        }
+
+        const juce::SpinLock::ScopedLockType hold (slot.lock);
+        for (auto& map : slot.macros)
+            map.lastSent = -1.0f;
+
+        return count;
+    }
+
+    bool HostRack::canUndoRandomise (int track, bool position) const
+    {
+        const auto& slot = getSlot (track, position);
+        return slot.instance != nullptr && slot.undoState != nullptr;
+    }
+
+    bool HostRack::undoRandomise (int track, bool position)
+    {
+        auto& slot = getSlot (track, position);
+        if (! canUndoRandomise (track, position))
+            return false;
+
+        const auto state = std::move (slot.undoState);
+        {
+            const ScopedThreadMark writing (slot.rackWriterThread);
+            slot.instance->setStateInformation (state->getData(), (int) state->getSize());
+        }
+
+        // The mapped parameters follow their macros again from the next piece.
+        const juce::SpinLock::ScopedLockType hold (slot.lock);
+        for (auto& map : slot.macros)
+            map.lastSent = -1.0f;
+
+        return true;
+    }
+
+    juce::String HostRack::getMacroParameterName (int track, int macro) const
+    {
+        const auto& slot = getSlot (track, false);
+        if (slot.instance == nullptr || ! isMacro (macro))
+            return {};
+
+        const int index = getMacro (track, macro).parameterIndex;
+        const auto& parameters = slot.instance->getParameters();
+
+        if (index < 0 || index >= parameters.size())
+            return {};
+
+        return parameters.getUnchecked (index)->getName (kShownNameLength).substring (0, kShownNameLength);
+    }
+}

@@ -1,0 +1,138 @@
+#include "rack/OutsideData.h"
+
+namespace vemla::outsideData
+{
+    namespace
+    {
+        using Pointer = juce::String::CharPointerType;
+
+        /** Skips past the first occurrence of the terminator; false when it never comes. */
+        bool skipPast (Pointer& p, const char* terminator)
+        {
+            const auto length = (int) std::strlen (terminator);
+
+            for (; ! p.isEmpty(); ++p)
+            {
+                if (p.compareUpTo (juce::CharPointer_ASCII (terminator), length) == 0)
+                {
+                    p += length;
+                    return true;
+                }
+            }
+
+            return false;
+        }
+
+        bool startsWith (Pointer p, const char* prefix)
+        {
+            return p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
+        }
+    }
+
+    int xmlNestingDepth (const juce::String& text)
+    {
+        int depth = 0, deepest = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            if (*p != '<')
+            {
+                ++p;
+                continue;
+            }
+
+            if (startsWith (p, "<!--"))          { if (! skipPast (p, "-->")) break; continue; }
+            if (startsWith (p, "<![CDATA["))     { if (! skipPast (p, "]]>")) break; continue; }
+            if (startsWith (p, "<?"))            { if (! skipPast (p, "?>")) break; continue; }
+            if (startsWith (p, "<!"))            return -1;   // DOCTYPE, ENTITY and friends
+
+            const bool closing = startsWith (p, "</");
+            bool selfClosing = false;
+            juce::juce_wchar quote = 0, previous = 0;
+
+            for (++p; ! p.isEmpty(); ++p)
+            {
+                const auto c = *p;
+
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    selfClosing = (previous == '/');
+                    ++p;
+                    break;
+                }
+
+                previous = c;
+            }
+
+            if (closing)
+                depth = juce::jmax (0, depth - 1);
+            else if (! selfClosing)
+                deepest = juce::jmax (deepest, ++depth);
+            else
+                deepest = juce::jmax (deepest, depth + 1);
+        }
+
+        return deepest;
+    }
+
+    std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
+    {
+        if (text.length() > maxXmlCharacters)
+            return {};
+
+        const auto depth = xmlNestingDepth (text);
+        if (depth < 0 || depth > maxXmlDepth)
+            return {};
+
+        juce::XmlDocument document (text);
+        return document.getDocumentElement();
+    }
+
+    std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
+    {
+        if (file == juce::File() || ! file.existsAsFile() || file.getSize() > maxXmlCharacters)
+            return {};
+
+        return parseXml (file.loadFileAsString());
+    }
+
+    bool decodeBase64 (const juce::String& text, juce::MemoryBlock& out)
+    {
+        out.reset();
+
+        const auto dot = text.indexOfChar ('.');
+        if (dot <= 0 || dot > 12)
+            return false;
+
+        const auto count = text.substring (0, dot);
+        if (! count.containsOnly ("0123456789"))
+            return false;
+
+        const auto numBytes = (juce::uint64) count.getLargeIntValue();
+        const auto numChars = (juce::uint64) (text.length() - dot - 1);
+
+        // Each character carries six bits: a count the text cannot fill is a forgery.
+        if (numBytes > maxStateBytes || numBytes * 8 > numChars * 6)
+            return false;
+
+        if (! text.substring (dot + 1).containsOnly (".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"))
+            return false;
+
+        if (! out.fromBase64Encoding (text))
+        {
+            out.reset();
+            return false;
+        }
+
+        return true;
+    }
+}

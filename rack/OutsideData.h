@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vemla::outsideData
+{
+    /** Longest XML text accepted from a saved rack or the favourites file. */
+    constexpr int maxXmlCharacters = 1 << 20;
+
+    /** Deepest element nesting accepted; the framework's parser recurses per level. */
+    constexpr int maxXmlDepth = 32;
+
+    /** Largest plug-in state accepted from a saved rack. */
+    constexpr size_t maxStateBytes = size_t (256) << 20;
+
+    /** Parses XML that came from outside (a project, a settings file): rejects texts that
+        are too long, nested too deeply or carry a document type declaration, before the
+        framework's parser sees them. Null when rejected or unparsable. */
+    std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text);
+
+    /** Reads and parses an XML file of at most maxXmlCharacters bytes, as parseXml. */
+    std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
+
+    /** The deepest element nesting of an XML text (comments, CDATA, processing
+        instructions and quoted attribute values do not count); -1 when a document type
+        or entity declaration appears. */
+    int xmlNestingDepth (const juce::String& text);
+
+    /** Decodes the framework's "<byte count>.<base64>" text, checking the byte count
+        against the text before anything is allocated. False (and out empty) for a
+        malformed, inconsistent or oversized text. */
+    bool decodeBase64 (const juce::String& text, juce::MemoryBlock& out);
+}
