@@ -1,5 +1,6 @@
 #include "processor/VoiceBank.h"
 
+#include "voices/BassEngine.h"
 #include "voices/HatEngine.h"
 #include "voices/KickEngine.h"
 
@@ -180,6 +181,42 @@ INSTANTIATE_TEST_SUITE_P (Cases, VoiceBankSplit, ::testing::Values (
     SplitCase { "TwoNotesAtOneOffset", { note (100, kick, 36), note (100, hat, 42) } },
     SplitCase { "KickAtZeroAndHundred", { note (0, kick, 36), note (100, kick, 36, 0.5f), note (300, hat, 46, 1.0f, 10, true) } }),
     [] (const auto& info) { return info.param.name; });
+
+TEST (VoiceBank, TheTrackModeChoosesWhichVoiceTakesTheNote)
+{
+    vemla::SampleData tone;
+    for (int i = 0; i < 3000; ++i)
+        tone.channel0.push_back (0.5f * std::sin (0.03f * (float) i));
+    tone.channel0.push_back (0.0f);
+
+    for (int chosen : { 0, 1, 2, 7 })
+    {
+        auto bank = preparedBank();
+        bank->mode[bass] = chosen;
+        bank->sampleVoice (bass).mainSample.store (&tone);
+        TrackCapture capture;
+        capture.attach (*bank);
+        const auto e = note (0, bass, 41, 0.8f, 300, true);
+        std::vector<float> left (piece), right (piece);
+
+        bank->renderBlock (&e, 1, left.data(), right.data(), piece);
+
+        vemla::BassEngine bassVoice;
+        vemla::SampleEngine sampleVoice (bass);
+        vemla::AcidEngine acidVoice;
+        sampleVoice.mainSample.store (&tone);
+        vemla::IEngine& expectedVoice = chosen == 1 ? (vemla::IEngine&) sampleVoice
+                                      : chosen == 2 ? (vemla::IEngine&) acidVoice
+                                                    : (vemla::IEngine&) bassVoice;
+        expectedVoice.prepare (rate);
+        expectedVoice.noteOn (e.note, e.velocity, true, e.lengthSamples);
+        std::vector<float> expectedLeft (piece, 0.0f), expectedRight (piece, 0.0f);
+        expectedVoice.render (expectedLeft.data(), expectedRight.data(), piece);
+
+        EXPECT_EQ (capture.left[bass], expectedLeft) << "mode " << chosen;
+        EXPECT_GT (peak (expectedLeft), 0.0f) << "mode " << chosen;
+    }
+}
 
 TEST (VoiceBank, KickDucksTheMainBusAtItsSampleEvenWhenHosted)
 {
