@@ -6,11 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+// Counts heap allocations while a test watches.
+static std::atomic<bool> watchingAllocations { false };
+static std::atomic<int> allocationsSeen { 0 };
+
+void* operator new (std::size_t size)
+{
+    if (watchingAllocations.load())
+        ++allocationsSeen;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -428,4 +447,44 @@ TEST (VoiceBank, EightBarsRenderFiniteBoundedAudibleAndRepeatable)
 
     const auto second = renderEightBars (sample);
     EXPECT_TRUE (first == second);
+}
+
+TEST (VoiceBank, RenderingAllocatesNothing)
+{
+    const auto sample = testSample();
+    auto bank = preparedBank();
+    for (int t = 0; t < VoiceBank::tracks; ++t)
+    {
+        bank->sampleVoice (t).mainSample.store (&sample);
+        bank->echoSend[t] = 0.5f;
+    }
+    bank->crush = 0.5f;
+    bank->skew = 0.5f;
+    vemla::LaneModulator lanes;
+    lanes.prepare (rate);
+    for (int l = 0; l < vemla::laneCount; ++l)
+        lanes.settings[l] = { 1 + l % 5, l % 7, 4, 3, 0, l, 0.8f, 0.3f };
+    bank->lanes = &lanes;
+    Hosted hosted;
+    hosted.fill (perc, 0.2f);
+    bank->hostedInstrument[perc] = 1;
+
+    std::vector<NoteEvent> events;
+    for (int i = 0; i < maxEventsPerPiece; ++i)
+        events.push_back (note (i * 2, i % VoiceBank::tracks, 36 + i % 40, 0.7f, 800, i % 3 == 0));
+    std::vector<float> left (piece), right (piece);
+
+    watchingAllocations = true;
+    for (int p = 0; p < 20; ++p)
+    {
+        for (int t = 0; t < VoiceBank::tracks; ++t)
+            bank->mode[t].store (p % 3);
+        lanes.renderBlock (true, p * piece * 2.0 / rate, 120.0, piece);
+        bank->renderBlock (events.data(), (int) events.size(), left.data(), right.data(), piece,
+                           hosted.leftPointers, hosted.rightPointers);
+    }
+    watchingAllocations = false;
+
+    EXPECT_EQ (allocationsSeen.load(), 0);
+    EXPECT_TRUE (allFinite (left));
 }
