@@ -16,8 +16,6 @@ namespace vemla
             return juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 2);
         }
 
-        bool isTrack (int track) { return track >= 0 && track < HostRack::numTracks; }
-
         /** Enough room for every note-on and note-off one piece can carry, so the audio
             thread never grows the MIDI buffer. */
         constexpr int kMidiBytesPerSlot = 48 * 1024;
@@ -264,18 +262,25 @@ namespace vemla
 
     void HostRack::closePluginWindow (int track, bool position)
     {
-        getSlot (track, position).window.reset();
+        if (isTrack (track))
+            getSlot (track, position).window.reset();
     }
 
     //==============================================================================
     juce::String HostRack::getInstrumentName (int track) const
     {
+        if (! isTrack (track))
+            return {};
+
         const auto& slot = getSlot (track, false);
         return slot.instance != nullptr ? slot.description.name : juce::String();
     }
 
     juce::String HostRack::getEffectName (int track) const
     {
+        if (! isTrack (track))
+            return {};
+
         const auto& slot = getSlot (track, true);
         return slot.instance != nullptr ? slot.description.name : juce::String();
     }

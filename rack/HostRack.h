@@ -45,18 +45,18 @@ namespace vemla
             /** Detaches the slot from every parameter it listens to. */
             void stopListening();
 
-            HostRack* owner = nullptr;
-            std::unique_ptr<juce::AudioPluginInstance> instance;
-            juce::PluginDescription description;
-            MacroMapping macros[numMacros];
-            juce::SpinLock lock;
-            juce::AudioBuffer<float> buffer;
-            juce::MidiBuffer midi;
-            PendingNoteOff pendingOffs[maxPendingNoteOffs];
+            HostRack* owner = nullptr;                           ///< whose change counter a learn raises
+            std::unique_ptr<juce::AudioPluginInstance> instance; ///< null = empty slot
+            juce::PluginDescription description;                 ///< meaningful only while instance is set
+            MacroMapping macros[numMacros];                      ///< M1..M4; write through HostRack::setMacro
+            juce::SpinLock lock;                                 ///< the audio thread only ever tries it
+            juce::AudioBuffer<float> buffer;                     ///< max(ins, outs, 2) x 512 scratch
+            juce::MidiBuffer midi;                               ///< MIDI for one piece, storage kept
+            PendingNoteOff pendingOffs[maxPendingNoteOffs];      ///< note-offs beyond the last piece
             int numPendingOffs = 0;
-            std::atomic<int> learnMacro { -1 };
-            std::unique_ptr<PluginWindow> window;
-            std::unique_ptr<juce::MemoryBlock> undoState;
+            std::atomic<int> learnMacro { -1 };                  ///< -1 idle, 0..3 the map being learned
+            std::unique_ptr<PluginWindow> window;                ///< the open plug-in window, if any
+            std::unique_ptr<juce::MemoryBlock> undoState;        ///< state before the last randomisation
             juce::Array<juce::AudioProcessorParameter*> listenedParameters;
 
         private:
@@ -106,6 +106,9 @@ namespace vemla
         static juce::StringArray findPluginsInFolders (const juce::StringArray& names,
                                                        const juce::Array<juce::File>& folders);
 
+        static bool isTrack (int track) noexcept { return track >= 0 && track < numTracks; }
+
+        /** A slot by track (0..5) and position; the track must be valid. */
         Slot& getSlot (int track, bool position);
         const Slot& getSlot (int track, bool position) const;
 

@@ -42,7 +42,7 @@ namespace vemla
 
     MacroMapping HostRack::getMacro (int track, int macro) const
     {
-        if (! isMacro (macro))
+        if (! isTrack (track) || ! isMacro (macro))
             return {};
 
         auto& slot = getSlot (track, false);
@@ -52,7 +52,7 @@ namespace vemla
 
     void HostRack::setMacro (int track, int macro, const MacroMapping& mapping)
     {
-        if (isMacro (macro))
+        if (isTrack (track) && isMacro (macro))
             writeMacroUnderLock (getSlot (track, false), macro, mapping);
     }
 
@@ -63,7 +63,7 @@ namespace vemla
 
     void HostRack::beginLearn (int track, int macro)
     {
-        if (! isMacro (macro))
+        if (! isTrack (track) || ! isMacro (macro))
             return;
 
         resetMacro (track, macro);
@@ -72,12 +72,16 @@ namespace vemla
 
     void HostRack::cancelLearn (int track)
     {
-        getSlot (track, false).learnMacro.exchange (-1);
+        if (isTrack (track))
+            getSlot (track, false).learnMacro.exchange (-1);
     }
 
     //==============================================================================
     int HostRack::autoMapMacros (int track)
     {
+        if (! isTrack (track))
+            return 0;
+
         auto& slot = getSlot (track, false);
         if (slot.instance == nullptr)
             return 0;
@@ -113,6 +117,9 @@ namespace vemla
 
     int HostRack::randomiseParameters (int track, bool position, float amount)
     {
+        if (! isTrack (track))
+            return 0;
+
         auto& slot = getSlot (track, position);
         if (slot.instance == nullptr)
             return 0;
@@ -120,6 +127,9 @@ namespace vemla
         auto before = std::make_unique<juce::MemoryBlock>();
         slot.instance->getStateInformation (*before);
         slot.undoState = std::move (before);
+
+        if (! std::isfinite (amount))
+            amount = 0.0f;
 
         auto& random = juce::Random::getSystemRandom();
         const ScopedThreadMark writing (slot.rackWriterThread);
@@ -163,15 +173,19 @@ namespace vemla
 
     bool HostRack::canUndoRandomise (int track, bool position) const
     {
+        if (! isTrack (track))
+            return false;
+
         const auto& slot = getSlot (track, position);
         return slot.instance != nullptr && slot.undoState != nullptr;
     }
 
     bool HostRack::undoRandomise (int track, bool position)
     {
-        auto& slot = getSlot (track, position);
         if (! canUndoRandomise (track, position))
             return false;
+
+        auto& slot = getSlot (track, position);
 
         const auto state = std::move (slot.undoState);
         {
@@ -189,6 +203,9 @@ namespace vemla
 
     juce::String HostRack::getMacroParameterName (int track, int macro) const
     {
+        if (! isTrack (track))
+            return {};
+
         const auto& slot = getSlot (track, false);
         if (slot.instance == nullptr || ! isMacro (macro))
             return {};

@@ -31,6 +31,9 @@ namespace vemla
     bool HostRack::processInstrument (int track, const ::NoteEvent* events, int numEvents,
                                       const float* macroValues, float* left, float* right, int numSamples)
     {
+        if (! isTrack (track))
+            return false;
+
         auto& slot = instrumentSlots[track];
         const juce::SpinLock::ScopedTryLockType attempt (slot.lock);
 
@@ -132,6 +135,9 @@ namespace vemla
 
     void HostRack::processEffect (int track, float* left, float* right, int numSamples)
     {
+        if (! isTrack (track))
+            return;
+
         auto& slot = effectSlots[track];
         const juce::SpinLock::ScopedTryLockType attempt (slot.lock);
 

@@ -38,6 +38,9 @@ namespace vemla
     //==============================================================================
     void HostRack::showPluginWindow (int track, bool position)
     {
+        if (! isTrack (track))
+            return;
+
         auto& slot = getSlot (track, position);
         if (slot.instance == nullptr)
             return;

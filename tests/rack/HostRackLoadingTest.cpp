@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RackTestSupport.h"
+#include "language/Translation.h"
 #include "rack/PluginWindow.h"
 
 using namespace vemla;
@@ -72,6 +73,23 @@ TEST (HostRackLoading, AFailedLoadKeepsThePluginItsMapsAndItsWindow)
     EXPECT_EQ (rack.getMacro (1, 2).parameterIndex, 4);
     EXPECT_EQ (rack.getSlot (1, false).window.get(), window);
     EXPECT_EQ (rack.changeCounter.load(), counter);
+}
+
+TEST (HostRackLoading, TheRacksOwnMessagesFollowTheLanguageShown)
+{
+    TemporaryHome home;
+    HostRack rack;
+    const bool wasChosen = languageChosenFlag, wasEnglish = englishLanguageFlag();
+    languageChosenFlag = true;
+    englishLanguageFlag() = true;
+
+    EXPECT_EQ (rack.loadInstrumentFromFile (0, home.root.getChildFile ("None.vst3").getFullPathName()), "No plugin found in the file.");
+    auto missing = describe (synthBundle());
+    missing.fileOrIdentifier = home.root.getChildFile ("None.vst3").getFullPathName();
+    EXPECT_EQ (rack.loadPluginIntoSlot (0, missing, noState, false), "Could not start the plugin.");
+
+    languageChosenFlag = wasChosen;
+    englishLanguageFlag() = wasEnglish;
 }
 
 TEST (HostRackLoading, OnlyExistingVst3BundlesAreOpened)

@@ -48,6 +48,23 @@ TEST (HostRackMaps, AutoMapChoosesTheFixtureParametersByName)
     EXPECT_EQ (s.rack.changeCounter.load(), before + 1);
 }
 
+TEST (HostRackMaps, NewMapsAreSentInTheFirstPiece)
+{
+    SynthRack s;
+    ASSERT_EQ (s.rack.autoMapMacros (0), 4);
+
+    std::vector<float> l (16), r (16);
+    const float zero[4] = { 0, 0, 0, 0 };
+    s.rack.processInstrument (0, nullptr, 0, zero, l.data(), r.data(), 16);
+
+    for (int k = 0; k < 4; ++k)
+    {
+        const auto map = s.rack.getMacro (0, k);
+        EXPECT_NEAR (s.plugin().getParameters()[map.parameterIndex]->getValue(), map.low, 1e-4f) << k;
+        EXPECT_FLOAT_EQ (map.lastSent, map.low) << k;
+    }
+}
+
 TEST (HostRackMaps, AutoMapKeepsExistingMapsAndFindsTheSwedishName)
 {
     SynthRack s;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "language/Translation.h"
 #include "rack/MacroRules.h"
 
 using namespace vemla;
@@ -90,4 +91,37 @@ TEST (MacroRules, TheWindowIsHeldInsideZeroToOne)
         EXPECT_NEAR (map.high, c.high, 1e-6f);
         EXPECT_FLOAT_EQ (map.lastSent, c.value);
     }
+}
+
+namespace
+{
+    /** Shows English for one test and puts the language flags back afterwards. */
+    struct EnglishShown
+    {
+        EnglishShown() : wasChosen (languageChosenFlag), wasEnglish (englishLanguageFlag())
+        {
+            languageChosenFlag = true;
+            englishLanguageFlag() = true;
+        }
+
+        ~EnglishShown()
+        {
+            languageChosenFlag = wasChosen;
+            englishLanguageFlag() = wasEnglish;
+        }
+
+        bool wasChosen, wasEnglish;
+    };
+}
+
+TEST (MacroRules, WordsAreComparedInTheLanguageShown)
+{
+    EXPECT_EQ (chooseAutoMapParameters (named ({ "Svans L\xc3\xa4ngd" }), nothingMapped)[2], 0);
+    EXPECT_TRUE (isExcludedParameterName (utf8 ("niv\xc3\xa5 1")));
+
+    EnglishShown english;
+    EXPECT_EQ (chooseAutoMapParameters (named ({ "Svans L\xc3\xa4ngd" }), nothingMapped)[2], -1);
+    EXPECT_EQ (chooseAutoMapParameters (named ({ "Length" }), nothingMapped)[2], 0);
+    EXPECT_FALSE (isExcludedParameterName (utf8 ("niv\xc3\xa5 1")));
+    EXPECT_TRUE (isExcludedParameterName ("level 1"));
 }

@@ -120,6 +120,27 @@ TEST (RackState, TheTreeIsBuiltOnTheMessageThreadWhenAskedFromAnother)
     EXPECT_EQ (fromOtherThread.getChild (0).getProperty ("lane").toString(), "1");
 }
 
+TEST (RackState, ARequestTheMessageThreadCannotServeGetsTheLastTreeWritten)
+{
+    TemporaryHome home;
+    auto rack = std::make_unique<HostRack>();
+    ASSERT_EQ (rack->loadPluginIntoSlot (2, describe (effectBundle()), noState, true), "");
+    rack->saveState();
+    ASSERT_EQ (rack->loadPluginIntoSlot (3, describe (effectBundle()), noState, true), "");
+
+    // The message thread is busy (here: waiting for the host thread) and never pumps.
+    juce::ValueTree fromOtherThread;
+    std::thread host ([&] { fromOtherThread = rack->saveState(); });
+    host.join();
+
+    ASSERT_EQ (fromOtherThread.getNumChildren(), 1);
+    EXPECT_EQ (fromOtherThread.getChild (0).getProperty ("lane").toString(), "2");
+
+    // The request still waiting in the queue finds the rack gone and does nothing.
+    rack.reset();
+    runMessageLoopFor (50);
+}
+
 TEST (RackState, BadSlotsAreSkippedAndTheRestIsRestored)
 {
     TemporaryHome home;
