@@ -19,7 +19,7 @@ constexpr int maxLearnedBars = 4096;          // all files together
 constexpr int maxNotesPerFile = 200000;
 constexpr int drumChannel = 10;
 constexpr double quantiseLean = 0.35;         // a note up to 0.35 step early or 0.65 late belongs to a step
-constexpr double fittingMismatch = 0.1;       // a loop length that repeats at least this well is taken
+constexpr double fittingError = 0.1;          // a loop length that explains the track this well is taken
 constexpr double defaultFileTempo = 120.0;    // a MIDI file without a tempo plays at 120 BPM
 
 //==============================================================================
@@ -263,60 +263,99 @@ struct TrackGrid
     bool counts (std::int64_t s) const { return barPlays[(size_t) (s / stepsPerBar)] != 0; }
 };
 
-/** How badly a loop of `length` steps explains the track: the share of disagreeing steps
-    among steps one loop apart where either has a hit, counting only bars the track plays in.
-    -1 when nothing can be compared.
+/** How badly a loop of `length` steps explains the track: fold the song onto the loop, take
+    at every loop step what the track does most of the time, and count the song steps that
+    disagree with it, as a share of the track's hits. Only bars the track plays in count.
+    -1 when the song is too short to tell: a loop must be heard at least twice, except the
+    bar and the two-bar loop, which stand for a song of one or two bars.
 */
-double mismatchOf (const TrackGrid& grid, int length)
+double foldErrorOf (const TrackGrid& grid, int length)
 {
-    int compared = 0;
-    int differing = 0;
+    std::array<int, vemla::maxSteps> heard {}, hits {};
+    std::int64_t countedSteps = 0;
 
-    for (std::int64_t s = 0; s + length < grid.steps(); ++s)
+    for (std::int64_t s = 0; s < grid.steps(); ++s)
     {
-        const auto a = grid.hit[(size_t) s];
-        const auto b = grid.hit[(size_t) (s + length)];
-
-        if ((a == 0 && b == 0) || ! grid.counts (s) || ! grid.counts (s + length))
+        if (! grid.counts (s))
             continue;
 
-        ++compared;
-        differing += a != b ? 1 : 0;
+        const auto p = (size_t) (s % length);
+        ++heard[p];
+        hits[p] += grid.hit[(size_t) s];
+        ++countedSteps;
     }
 
-    return compared > 0 ? (double) differing / compared : -1.0;
+    const bool barOrTwoBars = length == stepsPerBar || length == 2 * stepsPerBar;
+
+    if (grid.hitCount == 0 || countedSteps < length || (countedSteps < 2 * length && ! barOrTwoBars))
+        return -1.0;
+
+    int disagreeing = 0;
+
+    for (int p = 0; p < length; ++p)
+        disagreeing += std::min (hits[(size_t) p], heard[(size_t) p] - hits[(size_t) p]);
+
+    return (double) disagreeing / grid.hitCount;
 }
 
-// The bar length when it repeats well (or cannot be judged), else the shortest length that
-// repeats well, else the length that repeats best.
+// The bar length when it explains the track well, else the shortest length that does, else
+// the length that explains it best (the bar unless another is clearly better).
 int loopLengthOf (const TrackGrid& grid)
 {
-    const double barMismatch = mismatchOf (grid, stepsPerBar);
+    const double barError = foldErrorOf (grid, stepsPerBar);
 
-    if (barMismatch <= fittingMismatch)
+    if (barError <= fittingError)
         return stepsPerBar;
 
     int best = stepsPerBar;
-    double bestMismatch = barMismatch;
+    double bestError = barError < 0.0 ? 1.0e9 : barError;
 
     for (int length = 3; length <= vemla::maxSteps; ++length)
     {
-        const double mismatch = mismatchOf (grid, length);
+        const double error = foldErrorOf (grid, length);
 
-        if (mismatch < 0.0)
+        if (error < 0.0)
             continue;
 
-        if (mismatch <= fittingMismatch)
+        if (error <= fittingError)
             return length;
 
-        if (mismatch < bestMismatch - 0.05)
+        if (error < bestError - 0.05)
         {
             best = length;
-            bestMismatch = mismatch;
+            bestError = error;
         }
     }
 
     return best;
+}
+
+// A loop that repeats itself within its length is written at the length of its repeat; a bar
+// stays a bar, and two bars that repeat become one.
+juce::String shortestRepeat (const juce::String& pattern)
+{
+    const int length = pattern.length();
+
+    auto repeatsEvery = [&pattern, length] (int period)
+    {
+        for (int i = period; i < length; ++i)
+            if (pattern[i] != pattern[i - period])
+                return false;
+
+        return true;
+    };
+
+    if (length == stepsPerBar)
+        return pattern;
+
+    if (length == 2 * stepsPerBar)
+        return repeatsEvery (stepsPerBar) ? pattern.substring (0, stepsPerBar) : pattern;
+
+    for (int period = 3; period < length; ++period)
+        if (length % period == 0 && repeatsEvery (period))
+            return pattern.substring (0, period);
+
+    return pattern;
 }
 
 template <typename T>
@@ -443,22 +482,37 @@ LearnedTrack learnTrack (const TrackGrid& grid, int track, float swingShift)
         }
     }
 
-    juce::String pattern, mask;
+    // The base loop holds the steps the track plays at least half the time; a track that plays
+    // but never that regularly keeps at least its most frequent step.
+    std::vector<double> shares ((size_t) length);
+    std::vector<bool> inBase ((size_t) length);
     double variability = 0.0;
     int positionsHeard = 0;
     int baseHits = 0, evenHits = 0;
 
     for (int p = 0; p < length; ++p)
     {
-        const double share = occurrences[(size_t) p] > 0 ? (double) hits[(size_t) p] / occurrences[(size_t) p] : 0.0;
+        const auto i = (size_t) p;
+        shares[i] = occurrences[i] > 0 ? (double) hits[i] / occurrences[i] : 0.0;
+        inBase[i] = shares[i] >= 0.5;
 
-        if (occurrences[(size_t) p] > 0)
+        if (occurrences[i] > 0)
         {
-            variability += 2.0 * std::min (share, 1.0 - share);
+            variability += 2.0 * std::min (shares[i], 1.0 - shares[i]);
             ++positionsHeard;
         }
+    }
 
-        if (share < 0.5)
+    if (std::find (inBase.begin(), inBase.end(), true) == inBase.end())
+        inBase[(size_t) std::distance (shares.begin(), std::max_element (shares.begin(), shares.end()))] = true;
+
+    juce::String pattern, mask;
+
+    for (int p = 0; p < length; ++p)
+    {
+        const auto i = (size_t) p;
+
+        if (! inBase[i])
         {
             pattern << '.';
             continue;
@@ -467,12 +521,12 @@ LearnedTrack learnTrack (const TrackGrid& grid, int track, float swingShift)
         ++baseHits;
         evenHits += (p % 2 == 0) ? 1 : 0;
 
-        const int velocity = medianOf (velocities[(size_t) p]);
-        const float lateness = medianOf (latenesses[(size_t) p]);
-        const int interval = isMelodic (track) ? medianOf (intervals[(size_t) p]) : 0;
+        const int velocity = medianOf (velocities[i]);
+        const float lateness = medianOf (latenesses[i]);
+        const int interval = isMelodic (track) ? medianOf (intervals[i]) : 0;
         const char intervalChar = intervalCharacter (interval);
 
-        if (track == Track::hat && opens[(size_t) p] * 2 >= hits[(size_t) p])
+        if (track == Track::hat && opens[i] * 2 >= hits[i])
             pattern << 'O';
         else if (isMelodic (track) && intervalChar != 'x')
             pattern << intervalChar;
@@ -480,7 +534,7 @@ LearnedTrack learnTrack (const TrackGrid& grid, int track, float swingShift)
             pattern << 'X';
         else if (velocity < 80)
             pattern << 'g';
-        else if (lateness >= 0.1f)
+        else if (lateness >= 0.1f && track != Track::stab) // STAB is delayed by the conductor anyway
             pattern << 'l';
         else
             pattern << 'x';
@@ -496,7 +550,7 @@ LearnedTrack learnTrack (const TrackGrid& grid, int track, float swingShift)
         {
             const bool heard = hits[(size_t) p] > 0;
             mask << (heard ? 'x' : '.');
-            free += heard && pattern[p] == '.' ? 1 : 0;
+            free += heard && ! inBase[(size_t) p] ? 1 : 0;
         }
 
         if (free < 2)
@@ -509,6 +563,26 @@ LearnedTrack learnTrack (const TrackGrid& grid, int track, float swingShift)
 
             mask = widened;
         }
+    }
+
+    // Written at the length of its repeat, with the mask folded onto that length.
+    pattern = shortestRepeat (pattern);
+
+    if (mask.length() > pattern.length())
+    {
+        juce::String folded;
+
+        for (int p = 0; p < pattern.length(); ++p)
+        {
+            bool allowed = false;
+
+            for (int q = p; q < mask.length(); q += pattern.length())
+                allowed = allowed || mask[q] == 'x';
+
+            folded << (allowed ? 'x' : '.');
+        }
+
+        mask = folded;
     }
 
     learned.pattern = pattern;
@@ -524,12 +598,13 @@ LearnedTrack learnTrack (const TrackGrid& grid, int track, float swingShift)
 }
 
 // How much later the odd steps come than the even ones, in steps (0 when it cannot be told).
+// KICK never swings, and STAB carries the conductor's own per-bar delay: neither tells.
 float swingShiftOf (const std::vector<HeardNote>& notes)
 {
     std::vector<float> even, odd;
 
     for (const auto& n : notes)
-        if (n.track != Track::kick)
+        if (n.track != Track::kick && n.track != Track::stab)
             ((n.step & 1) != 0 ? odd : even).push_back (n.lateness);
 
     if (odd.empty())

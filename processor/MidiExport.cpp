@@ -1,0 +1,227 @@
+#include "processor/MidiExport.h"
+
+#include "conductor/Conductor.h"
+#include "conductor/SeedHash.h"
+#include "conductor/StyleTable.h"
+#include "processor/MidiNoteWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+const char* const exportTrackNames[vemla::trackCount] { "KICK", "HAT", "CLICK", "PERC", "BAS", "STAB" };
+
+constexpr int stepsPerQuarter = 4;
+constexpr int probabilityPurpose = 991;
+constexpr float alwaysSounds = 0.999f;
+
+// The notes a hit becomes, exactly as the instrument plays them: the same probability draws,
+// swing, STAB delay, velocities, note numbers and lengths, so the file sounds like the song.
+float noteLengthInSteps (int track, bool open)
+{
+    switch (track)
+    {
+        case vemla::Track::kick:  return 1.0f;
+        case vemla::Track::hat:   return open ? 1.0f : 0.3f;
+        case vemla::Track::click: return 0.25f;
+        case vemla::Track::perc:  return 0.25f;
+        case vemla::Track::bas:   return 0.8f;
+        default:                  return 1.0f;
+    }
+}
+
+int noteNumberOf (int track, const vemla::StepRecord& step, int root, int transposition)
+{
+    switch (track)
+    {
+        case vemla::Track::kick:  return 36;
+        case vemla::Track::hat:   return step.open != 0 ? 46 : 42;
+        case vemla::Track::click: return 37;
+        case vemla::Track::perc:  return std::clamp (75 + (int) step.semitone, 40, 110);
+        case vemla::Track::bas:   return std::clamp (root + transposition + (int) step.semitone, 24, 72);
+        default:                  return std::clamp (root + transposition + 12, 36, 84);
+    }
+}
+
+float eventVelocity (int track, const vemla::StepRecord& step, float energy)
+{
+    float velocity = (float) step.velocity / 127.0f;
+
+    if (track == vemla::Track::hat)
+        velocity *= energy * 0.35f + 0.75f;
+    else if (track == vemla::Track::perc)
+        velocity *= energy * 0.4f + 0.6f;
+
+    return std::clamp (velocity, 0.05f, 1.0f);
+}
+
+int midiVelocityOf (float velocity)
+{
+    return std::clamp (juce::roundToInt (velocity * 127.0f), 1, 127);
+}
+
+bool hitSounds (const vemla::StepRecord& step, std::int32_t seed, std::int64_t songStep, int track)
+{
+    if (step.probability >= alwaysSounds)
+        return true;
+
+    auto stream = vemla::seedStream (vemla::seedWord (seed), (std::uint64_t) songStep,
+                                     (std::uint64_t) (probabilityPurpose + track));
+    return step.probability > vemla::drawUnit (stream);
+}
+
+// The chord of a STAB hit: a minor seventh on the note, like the STAB voice plays it.
+constexpr int stabChord[4] { 0, 3, 7, 10 };
+} // namespace
+
+void writeMidiFileNote (juce::MidiMessageSequence (&sequences)[vemla::trackCount], int track,
+                        int channel, int velocity, double start, double end, int ticksPerUnit,
+                        int note)
+{
+    if (track < 0 || track >= vemla::trackCount)
+        return;
+
+    const int noteNumber = std::clamp (note, 0, 127);
+    const int channelBits = std::clamp (channel - 1, 0, 15);
+    const auto velocityByte = (juce::uint8) std::clamp (velocity, 0, 127);
+
+    juce::MidiMessage on (0x90 | channelBits, noteNumber, velocityByte);
+    on.setTimeStamp (std::round ((double) ticksPerUnit * start));
+    sequences[track].addEvent (on);
+
+    juce::MidiMessage off (0x80 | channelBits, noteNumber, 0);
+    off.setTimeStamp (std::round ((double) ticksPerUnit * end));
+    sequences[track].addEvent (off);
+}
+
+void MidiExportRequest::copyPins (const vemla::PinnedBar* pinList, int count)
+{
+    pins.clear();
+
+    if (pinList != nullptr)
+        pins.assign (pinList, pinList + std::clamp (count, 0, maxPins));
+}
+
+void MidiExportRequest::copyLearnedStyle (const LearnedStyle* style)
+{
+    hasLearnedStyle = style != nullptr;
+    learned = hasLearnedStyle ? *style : LearnedStyle {};
+}
+
+juce::MidiFile composeMidiExport (const MidiExportRequest& request)
+{
+    const int bars = std::clamp (request.bars, MidiExportRequest::minBars, MidiExportRequest::maxBars);
+    const double bpm = std::isfinite (request.bpm) ? std::clamp (request.bpm, 20.0, 400.0) : 126.0;
+    const float userSwing = std::isfinite (request.swing) ? request.swing : 0.0f;
+
+    // A conductor of its own: the one the audio thread plays from is never touched.
+    auto conductor = std::make_unique<vemla::Conductor>();
+    auto& settings = conductor->settings;
+    settings = request.settings;
+    settings.pins = request.pins.empty() ? nullptr : request.pins.data();
+    settings.pinCount = (std::int32_t) request.pins.size();
+    settings.learnedStyle = request.hasLearnedStyle ? &request.learned.style : nullptr;
+    conductor->root = request.root;
+    conductor->swing = userSwing;
+
+    juce::MidiMessageSequence sequences[vemla::trackCount];
+
+    sequences[0].addEvent (juce::MidiMessage::tempoMetaEvent (juce::roundToInt (60000000.0 / bpm)));
+    sequences[0].addEvent (juce::MidiMessage::timeSignatureMetaEvent (4, 4));
+
+    for (int t = 0; t < vemla::trackCount; ++t)
+        sequences[t].addEvent (juce::MidiMessage::textMetaEvent (3, exportTrackNames[t]));
+
+    for (int bar = 0; bar < bars; ++bar)
+    {
+        const auto& bp = conductor->barPattern (bar);
+        const auto& styleRow = vemla::styleRecordFor (bp.style, settings.learnedStyle);
+
+        for (int k = 0; k < vemla::stepsPerBar; ++k)
+        {
+            const std::int64_t songStep = (std::int64_t) bar * vemla::stepsPerBar + k;
+
+            for (int t = 0; t < vemla::trackCount; ++t)
+            {
+                if (bp.enabled[t] == 0)
+                    continue;
+
+                const auto& loop = bp.tracks[t];
+                const int stepCount = std::clamp (loop.stepCount, 1, vemla::maxSteps);
+                const auto& step = loop.steps[songStep % stepCount];
+
+                if (step.hit == 0 || ! hitSounds (step, settings.seed, songStep, t))
+                    continue;
+
+                float offset = step.offset;
+
+                if ((songStep & 1) != 0 && t != vemla::Track::kick)
+                    offset += std::min (styleRow.swing + userSwing + bp.swingAdd, 1.0f) * 0.25f;
+
+                if (t == vemla::Track::stab)
+                    offset += bp.stabDelay;
+
+                const double start = std::max (0.0, ((double) songStep + (double) offset) / stepsPerQuarter);
+                const double end = start + (double) noteLengthInSteps (t, step.open != 0) / stepsPerQuarter;
+                const int channel = midiChannelForTrack (t, request.onePerTrack);
+                const int velocity = midiVelocityOf (eventVelocity (t, step, bp.energy));
+                const int note = noteNumberOf (t, step, request.root, bp.transposition);
+
+                if (t == vemla::Track::stab)
+                {
+                    for (int interval : stabChord)
+                        writeMidiFileNote (sequences, t, channel, velocity, start, end,
+                                           midiExportTicksPerQuarter, note + interval);
+                }
+                else
+                {
+                    writeMidiFileNote (sequences, t, channel, velocity, start, end,
+                                       midiExportTicksPerQuarter, note);
+                }
+            }
+        }
+    }
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (midiExportTicksPerQuarter);
+
+    for (auto& sequence : sequences)
+        file.addTrack (sequence);
+
+    return file;
+}
+
+juce::String exportMidiFile (const MidiExportRequest& request, const juce::File& file)
+{
+    const auto cannotWriteFile = juce::String::fromUTF8 ("Kunde inte skriva filen.");
+
+    if (file == juce::File() || file.isDirectory())
+        return cannotWriteFile;
+
+    const auto midi = composeMidiExport (request);
+
+    // Written next to the target first, so a failed write never leaves half a file behind.
+    juce::TemporaryFile temporary (file);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return cannotWriteFile;
+
+        if (! midi.writeTo (out, 1))
+            return juce::String::fromUTF8 ("Kunde inte skriva MIDI.");
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return cannotWriteFile;
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return cannotWriteFile;
+
+    return {};
+}
