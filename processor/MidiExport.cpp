@@ -3,6 +3,7 @@
 #include "conductor/Conductor.h"
 #include "conductor/SeedHash.h"
 #include "conductor/StyleTable.h"
+#include "language/Translation.h"
 #include "processor/MidiNoteWriter.h"
 
 #include <algorithm>
@@ -195,7 +196,7 @@ juce::MidiFile composeMidiExport (const MidiExportRequest& request)
 
 juce::String exportMidiFile (const MidiExportRequest& request, const juce::File& file)
 {
-    const auto cannotWriteFile = juce::String::fromUTF8 ("Kunde inte skriva filen.");
+    const auto cannotWriteFile = vemla::tr ("Kunde inte skriva filen.");
 
     if (file == juce::File() || file.isDirectory())
         return cannotWriteFile;
@@ -212,7 +213,7 @@ juce::String exportMidiFile (const MidiExportRequest& request, const juce::File&
             return cannotWriteFile;
 
         if (! midi.writeTo (out, 1))
-            return juce::String::fromUTF8 ("Kunde inte skriva MIDI.");
+            return vemla::tr ("Kunde inte skriva MIDI.");
 
         out.flush();
 

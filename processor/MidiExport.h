@@ -56,6 +56,7 @@ constexpr int midiExportTicksPerQuarter = 960;
 juce::MidiFile composeMidiExport (const MidiExportRequest& request);
 
 /** Composes the export and writes it as a standard MIDI file, replacing `file`. Returns the
-    empty text on success, else a Swedish error text for the status line (untranslated).
+    empty text on success, else an error text for the status line, translated when English
+    is shown.
 */
 juce::String exportMidiFile (const MidiExportRequest& request, const juce::File& file);

@@ -1,6 +1,7 @@
 #include "processor/StyleLearner.h"
 
 #include "conductor/PatternRecords.h"
+#include "language/Translation.h"
 
 #include <algorithm>
 #include <array>
@@ -709,7 +710,7 @@ StyleLearningResult learnStyleFromMidiFiles (const juce::Array<juce::File>& file
     }
 
     if (notes.empty())
-        return { false, juce::String::fromUTF8 ("Kunde inte l\xc3\xa4sa n\xc3\xa5gon MIDI-fil.") };
+        return { false, vemla::tr ("Kunde inte l\xc3\xa4sa n\xc3\xa5gon MIDI-fil.") };
 
     // The song of all files in a row, one grid per track.
     const std::int64_t steps = (std::int64_t) totalBars * stepsPerBar;

@@ -5,7 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** What learning a style from MIDI files gave: whether a style was learned, and the text
-    for the status line (Swedish, untranslated).
+    for the status line (its failure text translated when English is shown).
 */
 struct StyleLearningResult
 {

@@ -2,6 +2,8 @@
 #include "conductor/SeedHash.h"
 #include "conductor/StepString.h"
 #include "conductor/StyleTable.h"
+#include "LearnTestSupport.h"
+#include "language/LanguageFlagsGuard.h"
 #include "processor/MidiExport.h"
 #include "processor/StyleLearner.h"
 
@@ -91,20 +93,6 @@ std::array<int, vemla::trackCount> expectedNoteCounts (const MidiExportRequest& 
     }
 
     return counts;
-}
-
-// Hit positions of a loop laid over a stretch of song steps, so loops of different lengths
-// (a 5-step loop and its 16-step spelling) compare by what they play.
-std::set<int> playedSteps (const char* stepString, int steps = 240)
-{
-    const auto loop = vemla::parseStepString (stepString);
-    std::set<int> hits;
-
-    for (int s = 0; s < steps; ++s)
-        if (loop.steps[s % loop.stepCount].hit != 0)
-            hits.insert (s);
-
-    return hits;
 }
 
 double overlapOf (const std::set<int>& a, const std::set<int>& b)
@@ -413,4 +401,84 @@ TEST_F (MidiExport, LearningFromAnExportedStyleGivesBackItsHitPositions)
         EXPECT_NEAR (learned.style.swing, vemla::styleTable[style].swing, 0.1) << "style " << style;
         EXPECT_STREQ (learned.patternTexts[vemla::Track::kick], "X...x...x...x...");
     }
+}
+
+TEST_F (MidiExport, TheErrorTextIsTranslatedWhenEnglishIsShown)
+{
+    vemla::test::EnglishChosen english;
+
+    EXPECT_EQ (exportMidiFile (requestFor (2), juce::File()), "Could not write the file.");
+}
+
+TEST_F (MidiExport, StyleSixteenComposesInTheLearnedStyle)
+{
+    const auto loop = folder.getChildFile ("loop.mid");
+    learntest::writeLoop (loop, { { "KICK", learntest::repeatBar ({ { 0, 36 }, { 6, 36 }, { 8, 36 }, { 11, 36 } }, 2) },
+                                  { "HAT", learntest::repeatBar ({ { 2, 42 }, { 6, 42 }, { 10, 42 }, { 14, 42 } }, 2) } }, 2);
+
+    LearnedStyle learned;
+    ASSERT_TRUE (learnStyleFromMidiFiles ({ loop }, learned).learned);
+
+    auto conductor = std::make_unique<vemla::Conductor>();
+    conductor->settings.style = vemla::learnedStyleIndex;
+    conductor->settings.learnedStyle = &learned.style;
+
+    for (int bar : { 0, 17, 40 })
+    {
+        const auto& bp = conductor->barPattern (bar);
+        EXPECT_EQ (bp.style, vemla::learnedStyleIndex);
+
+        std::string kick;
+
+        for (int i = 0; i < bp.tracks[0].stepCount; ++i)
+            kick += bp.tracks[0].steps[i].hit != 0 ? 'x' : '.';
+
+        EXPECT_EQ (kick, "x.....x.x..x....") << "bar " << bar;
+    }
+}
+
+TEST_F (MidiExport, ALearnedStyleRebuiltFromWhatAProjectKeepsComposesTheSameSong)
+{
+    const auto loop = folder.getChildFile ("loop.mid");
+    std::vector<learntest::Note> notes;
+
+    for (int s = 0; s < 64; ++s)
+    {
+        if (s % 4 == 0) notes.push_back ({ (double) s, 36, 110 });
+        if (s % 3 == 0) notes.push_back ({ s + 0.1, 63, 70 });
+        if (s % 4 == 2) notes.push_back ({ s + ((s & 1) ? 0.1 : 0.0), 42, 90 });
+        if (s % 16 == 3 || s % 16 == 10) notes.push_back ({ (double) s, 45 + (s % 32 < 16 ? 0 : 3), 100, 1 });
+    }
+
+    learntest::writeLoop (loop, { { {}, notes } }, 4);
+
+    LearnedStyle learned;
+    ASSERT_TRUE (learnStyleFromMidiFiles ({ loop }, learned).learned);
+
+    // Only what the plug-in state keeps, through the texts it keeps them in.
+    LearnedStyle restored;
+    restored.setName (learned.getName());
+    restored.setOrigin (learned.getOrigin());
+
+    for (int t = 0; t < vemla::trackCount; ++t)
+    {
+        restored.setPatternText (t, learned.patternTexts[t]);
+        restored.setMaskText (t, learned.maskTexts[t]);
+        restored.style.trackWeights[t] = juce::String (learned.style.trackWeights[t]).getFloatValue();
+    }
+
+    for (int i = 0; i < 8; ++i)
+        restored.style.intervals[i] = (std::int8_t) juce::String ((int) learned.style.intervals[i]).getIntValue();
+
+    restored.style.tempo = learned.style.tempo;
+    restored.style.swing = (float) (double) learned.style.swing;
+    restored.style.looseness = (float) (double) learned.style.looseness;
+    restored.completeUnsavedFields();
+
+    auto original = requestFor (vemla::learnedStyleIndex, 256);
+    auto reloaded = original;
+    original.copyLearnedStyle (&learned);
+    reloaded.copyLearnedStyle (&restored);
+
+    EXPECT_TRUE (bytesOf (original) == bytesOf (reloaded));
 }

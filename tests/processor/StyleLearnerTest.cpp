@@ -1,6 +1,7 @@
 #include "LearnTestSupport.h"
 
 #include "conductor/StepString.h"
+#include "language/LanguageFlagsGuard.h"
 #include "processor/StyleLearner.h"
 
 #include <gtest/gtest.h>
@@ -268,3 +269,56 @@ INSTANTIATE_TEST_SUITE_P (Table, StyleLearnerBadFiles, ::testing::Values (
         f.replaceWithData (bytes.getData(), bytes.getDataSize());
     } }
 ), [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+//==============================================================================
+TEST_F (StyleLearner, TheFailureTextIsTranslatedWhenEnglishIsShown)
+{
+    vemla::test::EnglishChosen english;
+    LearnedStyle learned;
+
+    EXPECT_EQ (learnStyleFromMidiFiles ({ file ("missing.mid") }, learned).status, "Could not read any MIDI file.");
+}
+
+TEST_F (StyleLearner, ANoteFarBeyondTheLoopIsDroppedInsteadOfStretchingTheSong)
+{
+    auto kicks = repeatBar ({ { 0, 36 }, { 4, 36 }, { 8, 36 }, { 12, 36 } }, 2);
+    kicks.push_back ({ 16.0 * 100000, 36 }); // some 100 000 bars later
+
+    writeLoop (file ("far.mid"), { { "KICK", kicks } }, 2);
+
+    LearnedStyle learned;
+    ASSERT_TRUE (learnStyleFromMidiFiles ({ file ("far.mid") }, learned).learned);
+    EXPECT_EQ (patternOf (learned, vemla::Track::kick), "x...x...x...x...");
+}
+
+TEST_F (StyleLearner, DamagedFilesNeverBreakTheLearner)
+{
+    const auto good = file ("good.mid");
+    writeLoop (good, plainTechnoLoop (2), 2);
+    juce::MemoryBlock original;
+    good.loadFileAsData (original);
+
+    juce::Random random (20261214);
+    const auto damaged = file ("damaged.mid");
+
+    for (int round = 0; round < 400; ++round)
+    {
+        juce::MemoryBlock bytes (original);
+        auto* data = static_cast<juce::uint8*> (bytes.getData());
+        const int changes = 1 + random.nextInt (8);
+
+        for (int c = 0; c < changes; ++c)
+            data[random.nextInt ((int) bytes.getSize())] = (juce::uint8) random.nextInt (256);
+
+        const auto size = round % 5 == 0 ? (size_t) random.nextInt ((int) bytes.getSize()) : bytes.getSize();
+        damaged.replaceWithData (bytes.getData(), size);
+
+        LearnedStyle learned;
+        const auto result = learnStyleFromMidiFiles ({ damaged }, learned);
+
+        if (result.learned)
+            expectEveryFieldValid (learned);
+        else
+            EXPECT_EQ (result.status, cannotRead);
+    }
+}
