@@ -3,12 +3,15 @@
 #include "rack/MacroRules.h"
 #include "rack/RackThreadMarks.h"
 
+#include <cmath>
+
 namespace vemla
 {
     namespace
     {
         constexpr int kLongestName = 64;
         constexpr int kShownNameLength = 24;
+        constexpr float kEchoTolerance = 1.0e-4f;
 
         bool isMacro (int k) { return k >= 0 && k < HostRack::numMacros; }
     }
@@ -19,13 +22,20 @@ namespace vemla
         if (learnMacro.load() < 0 || isOwnEcho() || ! std::isfinite (newValue))
             return;
 
-        // Claim the learn first, so two changes reported at once cannot both complete it.
-        int k = learnMacro.load();
-        if (! isMacro (k) || ! learnMacro.compare_exchange_strong (k, -1))
-            return;
-
         {
             const juce::SpinLock::ScopedLockType hold (lock);
+
+            // A mapped parameter reporting the very value its map last sent is the plug-in
+            // echoing the rack, perhaps late: not the user's turn.
+            for (auto& map : macros)
+                if (map.parameterIndex == parameterIndex && std::abs (newValue - map.lastSent) < kEchoTolerance)
+                    return;
+
+            // Claim the learn, so two changes reported at once cannot both complete it.
+            int k = learnMacro.load();
+            if (! isMacro (k) || ! learnMacro.compare_exchange_strong (k, -1))
+                return;
+
             macros[k] = macroWindowAround (parameterIndex, juce::jlimit (0.0f, 1.0f, newValue), newValue);
         }
 

@@ -117,7 +117,7 @@ namespace vemla
         plugin->processBlock (piece, midi);
 
         // A mono instrument sounds on both sides.
-        const int outputs = plugin->getTotalNumOutputChannels();
+        const int outputs = plugin->getMainBusNumOutputChannels();
         if (outputs > 0)
         {
             const float* l = piece.getReadPointer (0);
@@ -154,8 +154,9 @@ namespace vemla
         juce::AudioBuffer<float> piece (slot.buffer.getArrayOfWritePointers(), channels, n);
         piece.clear();
 
-        // A mono effect hears both sides, summed; a stereo one each side on its own.
-        const int inputs = plugin->getTotalNumInputChannels();
+        // A mono effect hears both sides, summed; a stereo one each side on its own. Channels
+        // past the main bus (side chains) stay silent.
+        const int inputs = plugin->getMainBusNumInputChannels();
         if (inputs == 1)
         {
             auto* mono = piece.getWritePointer (0);
@@ -171,7 +172,7 @@ namespace vemla
         slot.midi.clear();
         plugin->processBlock (piece, slot.midi);
 
-        const int outputs = plugin->getTotalNumOutputChannels();
+        const int outputs = plugin->getMainBusNumOutputChannels();
         if (outputs == 0)
             return;
 

@@ -159,6 +159,10 @@ TEST (HostRackMaps, TheRacksOwnWritesNeverCompleteALearn)
     EXPECT_EQ (s.rack.getSlot (0, false).learnMacro.load(), 1);
     EXPECT_EQ (s.rack.getMacro (0, 1).parameterIndex, -1);
 
+    // A mapped parameter reporting the value its map sent is an echo, not a turn.
+    parameter (s.plugin(), "Filter Cutoff")->setValueNotifyingHost (s.rack.getMacro (0, 0).lastSent);
+    EXPECT_EQ (s.rack.getSlot (0, false).learnMacro.load(), 1);
+
     // The user's own turn still completes it.
     parameter (s.plugin(), "Amp Decay")->setValueNotifyingHost (0.3f);
     EXPECT_EQ (s.rack.getMacro (0, 1).parameterIndex, s.index ("Amp Decay"));
