@@ -81,6 +81,7 @@ namespace vemla
     HostRack::~HostRack()
     {
         liveness.reset();
+        ++lastStateHolds;
 
         for (int t = 0; t < numTracks; ++t)
         {
@@ -194,6 +195,7 @@ namespace vemla
 
         ++changeCounter;
         plugin.reset();
+        refreshLastState();
         return {};
     }
 
@@ -258,6 +260,7 @@ namespace vemla
 
         ++changeCounter;
         old.reset();
+        refreshLastState();
     }
 
     void HostRack::closePluginWindow (int track, bool position)

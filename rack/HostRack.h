@@ -181,6 +181,10 @@ namespace vemla
         void rememberLoaded (const juce::PluginDescription&, bool position);
         juce::String loadFromFile (int track, const juce::String& path, bool position);
         juce::ValueTree buildStateTree();
+
+        /** Keeps the tree an unanswered state request falls back on in step with the
+            plug-ins the rack holds, so a project saved then never loses them. */
+        void refreshLastState();
         void closeWindowIfStill (int track, bool position, PluginWindow* window);
         void writeMacroUnderLock (Slot&, int macro, const MacroMapping&);
 
@@ -197,6 +201,7 @@ namespace vemla
 
         juce::CriticalSection lastStateLock;
         juce::ValueTree lastState { "RACK" };
+        int lastStateHolds = 0;   ///< > 0 while a restore or the destructor runs
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostRack)
     };

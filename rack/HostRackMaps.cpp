@@ -62,8 +62,11 @@ namespace vemla
 
     void HostRack::setMacro (int track, int macro, const MacroMapping& mapping)
     {
-        if (isTrack (track) && isMacro (macro))
-            writeMacroUnderLock (getSlot (track, false), macro, mapping);
+        if (! isTrack (track) || ! isMacro (macro))
+            return;
+
+        writeMacroUnderLock (getSlot (track, false), macro, mapping);
+        refreshLastState();
     }
 
     void HostRack::resetMacro (int track, int macro)
@@ -120,7 +123,10 @@ namespace vemla
         }
 
         if (count > 0)
+        {
             ++changeCounter;
+            refreshLastState();
+        }
 
         return count;
     }

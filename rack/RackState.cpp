@@ -91,6 +91,14 @@ namespace vemla
         return rack;
     }
 
+    void HostRack::refreshLastState()
+    {
+        // Plug-ins give their state only on the message thread; elsewhere the next
+        // change made there catches up.
+        if (lastStateHolds == 0 && isOnMessageThread())
+            buildStateTree();
+    }
+
     juce::ValueTree HostRack::saveState()
     {
         // Hosted VST3 plug-ins give their state only on the message thread.
@@ -117,6 +125,9 @@ namespace vemla
 
     void HostRack::restoreState (const juce::ValueTree& rack)
     {
+        ++lastStateHolds;
+        const juce::ScopeGuard rememberAtTheEnd { [this] { --lastStateHolds; refreshLastState(); } };
+
         for (int t = 0; t < numTracks; ++t)
         {
             unloadSlot (t, false);

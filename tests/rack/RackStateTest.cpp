@@ -125,16 +125,19 @@ TEST (RackState, ARequestTheMessageThreadCannotServeGetsTheLastTreeWritten)
     TemporaryHome home;
     auto rack = std::make_unique<HostRack>();
     ASSERT_EQ (rack->loadPluginIntoSlot (2, describe (effectBundle()), noState, true), "");
-    rack->saveState();
-    ASSERT_EQ (rack->loadPluginIntoSlot (3, describe (effectBundle()), noState, true), "");
+    ASSERT_EQ (rack->loadPluginIntoSlot (3, describe (synthBundle()), noState, false), "");
+    rack->setMacro (3, 1, { 2, 0.25f, 0.75f, -1.0f });
 
     // The message thread is busy (here: waiting for the host thread) and never pumps.
     juce::ValueTree fromOtherThread;
     std::thread host ([&] { fromOtherThread = rack->saveState(); });
     host.join();
 
-    ASSERT_EQ (fromOtherThread.getNumChildren(), 1);
-    EXPECT_EQ (fromOtherThread.getChild (0).getProperty ("lane").toString(), "2");
+    // The rack as the message thread last changed it: plug-ins and maps, none lost.
+    ASSERT_EQ (fromOtherThread.getNumChildren(), 2);
+    EXPECT_EQ (fromOtherThread.getChild (0).getProperty ("lane").toString(), "3");
+    EXPECT_EQ (fromOtherThread.getChild (0).getProperty ("m1").toString(), "2 0.25 0.75");
+    EXPECT_EQ (fromOtherThread.getChild (1).getProperty ("lane").toString(), "2");
 
     // The request still waiting in the queue finds the rack gone and does nothing.
     rack.reset();
