@@ -77,6 +77,29 @@ LearnedStyle& LearnedStyle::operator= (const LearnedStyle& other) noexcept
     return *this;
 }
 
+void LearnedStyle::copyFrom (const vemla::StyleRecord& record) noexcept
+{
+    // Copy the texts before the record: `record` may be this record's own style.
+    char name[nameBytes] {}, origin[originBytes] {}, patterns[vemla::trackCount][stepTextBytes] {},
+         masks[vemla::trackCount][stepTextBytes] {};
+
+    copyUtf8Cut (name, nameBytes, record.name);
+    copyUtf8Cut (origin, originBytes, record.description);
+
+    for (int t = 0; t < vemla::trackCount; ++t)
+    {
+        copyUtf8Cut (patterns[t], stepTextBytes, record.patterns[t]);
+        copyUtf8Cut (masks[t], stepTextBytes, record.masks[t]);
+    }
+
+    style = record;
+    std::memcpy (nameText, name, sizeof (nameText));
+    std::memcpy (originText, origin, sizeof (originText));
+    std::memcpy (patternTexts, patterns, sizeof (patternTexts));
+    std::memcpy (maskTexts, masks, sizeof (maskTexts));
+    aimTextPointers();
+}
+
 void LearnedStyle::aimTextPointers() noexcept
 {
     style.name = nameText;

@@ -32,6 +32,10 @@ struct LearnedStyle
     LearnedStyle (const LearnedStyle& other) noexcept;
     LearnedStyle& operator= (const LearnedStyle& other) noexcept;
 
+    /** Takes over a style record: its texts copied into this record's buffers (cut to fit),
+        its numbers as they are. */
+    void copyFrom (const vemla::StyleRecord& record) noexcept;
+
     /** Points the style's name, description, patterns and masks at this record's buffers. */
     void aimTextPointers() noexcept;
 

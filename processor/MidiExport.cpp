@@ -1,10 +1,10 @@
 #include "processor/MidiExport.h"
 
 #include "conductor/Conductor.h"
-#include "conductor/SeedHash.h"
 #include "conductor/StyleTable.h"
 #include "language/Translation.h"
 #include "processor/MidiNoteWriter.h"
+#include "processor/StepNotes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,62 +15,10 @@ namespace
 const char* const exportTrackNames[vemla::trackCount] { "KICK", "HAT", "CLICK", "PERC", "BAS", "STAB" };
 
 constexpr int stepsPerQuarter = 4;
-constexpr int probabilityPurpose = 991;
-constexpr float alwaysSounds = 0.999f;
-
-// The notes a hit becomes, exactly as the instrument plays them: the same probability draws,
-// swing, STAB delay, velocities, note numbers and lengths, so the file sounds like the song.
-float noteLengthInSteps (int track, bool open)
-{
-    switch (track)
-    {
-        case vemla::Track::kick:  return 1.0f;
-        case vemla::Track::hat:   return open ? 1.0f : 0.3f;
-        case vemla::Track::click: return 0.25f;
-        case vemla::Track::perc:  return 0.25f;
-        case vemla::Track::bas:   return 0.8f;
-        default:                  return 1.0f;
-    }
-}
-
-int noteNumberOf (int track, const vemla::StepRecord& step, int root, int transposition)
-{
-    switch (track)
-    {
-        case vemla::Track::kick:  return 36;
-        case vemla::Track::hat:   return step.open != 0 ? 46 : 42;
-        case vemla::Track::click: return 37;
-        case vemla::Track::perc:  return std::clamp (75 + (int) step.semitone, 40, 110);
-        case vemla::Track::bas:   return std::clamp (root + transposition + (int) step.semitone, 24, 72);
-        default:                  return std::clamp (root + transposition + 12, 36, 84);
-    }
-}
-
-float eventVelocity (int track, const vemla::StepRecord& step, float energy)
-{
-    float velocity = (float) step.velocity / 127.0f;
-
-    if (track == vemla::Track::hat)
-        velocity *= energy * 0.35f + 0.75f;
-    else if (track == vemla::Track::perc)
-        velocity *= energy * 0.4f + 0.6f;
-
-    return std::clamp (velocity, 0.05f, 1.0f);
-}
 
 int midiVelocityOf (float velocity)
 {
     return std::clamp (juce::roundToInt (velocity * 127.0f), 1, 127);
-}
-
-bool hitSounds (const vemla::StepRecord& step, std::int32_t seed, std::int64_t songStep, int track)
-{
-    if (step.probability >= alwaysSounds)
-        return true;
-
-    auto stream = vemla::seedStream (vemla::seedWord (seed), (std::uint64_t) songStep,
-                                     (std::uint64_t) (probabilityPurpose + track));
-    return step.probability > vemla::drawUnit (stream);
 }
 
 // The chord of a STAB hit: a minor seventh on the note, like the STAB voice plays it.
@@ -105,10 +53,28 @@ void MidiExportRequest::copyPins (const vemla::PinnedBar* pinList, int count)
         pins.assign (pinList, pinList + std::clamp (count, 0, maxPins));
 }
 
-void MidiExportRequest::copyLearnedStyle (const LearnedStyle* style)
+void MidiExportRequest::copyLearnedStyle (const vemla::StyleRecord* style)
 {
     hasLearnedStyle = style != nullptr;
-    learned = hasLearnedStyle ? *style : LearnedStyle {};
+    learned = LearnedStyle {};
+
+    if (style != nullptr)
+        learned.copyFrom (*style);
+}
+
+MidiExportRequest MidiExportRequest::fromSettings (const vemla::ConductorSettings& settingsInForce, int root,
+                                                   float swing, double bpm, bool onePerTrack, int bars)
+{
+    MidiExportRequest request;
+    request.settings = settingsInForce;
+    request.root = root;
+    request.swing = swing;
+    request.bpm = bpm;
+    request.onePerTrack = onePerTrack;
+    request.bars = bars;
+    request.copyPins (settingsInForce.pins, settingsInForce.pinCount);
+    request.copyLearnedStyle (settingsInForce.learnedStyle);
+    return request;
 }
 
 juce::MidiFile composeMidiExport (const MidiExportRequest& request)
@@ -153,22 +119,15 @@ juce::MidiFile composeMidiExport (const MidiExportRequest& request)
                 const int stepCount = std::clamp (loop.stepCount, 1, vemla::maxSteps);
                 const auto& step = loop.steps[songStep % stepCount];
 
-                if (step.hit == 0 || ! hitSounds (step, settings.seed, songStep, t))
+                if (step.hit == 0 || ! stepSounds (step, settings.seed, songStep, t))
                     continue;
 
-                float offset = step.offset;
-
-                if ((songStep & 1) != 0 && t != vemla::Track::kick)
-                    offset += std::min (styleRow.swing + userSwing + bp.swingAdd, 1.0f) * 0.25f;
-
-                if (t == vemla::Track::stab)
-                    offset += bp.stabDelay;
-
-                const double start = std::max (0.0, ((double) songStep + (double) offset) / stepsPerQuarter);
-                const double end = start + (double) noteLengthInSteps (t, step.open != 0) / stepsPerQuarter;
+                const float delay = stepDelayInSteps (step, t, songStep, bp, styleRow, userSwing);
+                const double start = std::max (0.0, ((double) songStep + (double) delay) / stepsPerQuarter);
+                const double end = start + (double) stepLengthInSteps (t, step.open != 0) / stepsPerQuarter;
                 const int channel = midiChannelForTrack (t, request.onePerTrack);
-                const int velocity = midiVelocityOf (eventVelocity (t, step, bp.energy));
-                const int note = noteNumberOf (t, step, request.root, bp.transposition);
+                const int velocity = midiVelocityOf (stepVelocity (step, t, bp.energy));
+                const int note = stepNoteNumber (step, t, request.root, bp.transposition);
 
                 if (t == vemla::Track::stab)
                 {

@@ -34,11 +34,18 @@ struct MidiExportRequest
     bool onePerTrack = true;           ///< channel map: one channel per track, else GM drums on 10
     int bars = minBars;                ///< held to 64..2048
 
+    /** The request for the settings in force, copying the pinned bars and the learned style
+        the settings point at. Call it where those lists cannot change meanwhile (the pinned
+        bars under their lock).
+    */
+    static MidiExportRequest fromSettings (const vemla::ConductorSettings& settingsInForce, int root,
+                                           float swing, double bpm, bool onePerTrack, int bars);
+
     /** Copies the first `count` pinned bars (at most 32, sorted by bar as the processor keeps them). */
     void copyPins (const vemla::PinnedBar* pinList, int count);
 
-    /** Copies the active learned style; none (nullptr) leaves the export without one. */
-    void copyLearnedStyle (const LearnedStyle* style);
+    /** Copies a learned style, texts included; none (nullptr) leaves the export without one. */
+    void copyLearnedStyle (const vemla::StyleRecord* style);
 
     std::vector<vemla::PinnedBar> pins;
     LearnedStyle learned;

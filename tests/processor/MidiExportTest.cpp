@@ -326,7 +326,7 @@ TEST_F (MidiExport, PinnedBarsAndTheLearnedStyleAreComposedFromTheRequestsOwnCop
     request.settings.energyAuto = 0;
     request.settings.energy = 1.0f;
     request.settings.kaos = 0.0f;
-    request.copyLearnedStyle (learned.get());
+    request.copyLearnedStyle (&learned->style);
     request.copyPins (&pin, 1);
     learned.reset(); // the export must not read the caller's record
 
@@ -477,8 +477,58 @@ TEST_F (MidiExport, ALearnedStyleRebuiltFromWhatAProjectKeepsComposesTheSameSong
 
     auto original = requestFor (vemla::learnedStyleIndex, 256);
     auto reloaded = original;
-    original.copyLearnedStyle (&learned);
-    reloaded.copyLearnedStyle (&restored);
+    original.copyLearnedStyle (&learned.style);
+    reloaded.copyLearnedStyle (&restored.style);
 
     EXPECT_TRUE (bytesOf (original) == bytesOf (reloaded));
+}
+
+TEST_F (MidiExport, ARequestFromTheSettingsKeepsItsOwnCopiesOfPinsAndLearnedStyle)
+{
+    auto learned = std::make_unique<LearnedStyle>();
+    learned->copyFrom (vemla::styleTable[9]);
+    learned->setPatternText (0, "x..x..x.x..x..x.");
+    auto pins = std::make_unique<vemla::PinnedBar[]> (2);
+    pins[0].bar = 4;
+    pins[1].bar = 20;
+
+    for (int t = 0; t < vemla::trackCount; ++t)
+        pins[1].tracks[t] = vemla::parseStepString (vemla::styleTable[3].patterns[t]);
+
+    vemla::ConductorSettings settings;
+    settings.style = vemla::learnedStyleIndex;
+    settings.learnedStyle = &learned->style;
+    settings.pins = pins.get();
+    settings.pinCount = 2;
+
+    const auto request = MidiExportRequest::fromSettings (settings, 45, 0.2f, 125.0, false, 128);
+    const auto expected = bytesOf (request);
+    learned.reset();
+    pins.reset();
+
+    EXPECT_EQ (request.pins.size(), 2u);
+    EXPECT_EQ (request.root, 45);
+    EXPECT_FALSE (request.onePerTrack);
+    EXPECT_STREQ (request.learned.style.patterns[0], "x..x..x.x..x..x.");
+    EXPECT_TRUE (bytesOf (request) == expected);
+}
+
+TEST_F (MidiExport, TheGmChannelMapPutsDrumsOnTenBassOnOneAndStabOnTwo)
+{
+    auto request = requestFor (5, 64);
+    request.onePerTrack = false;
+    request.settings.energyAuto = 0;
+    request.settings.energy = 1.0f;
+
+    const auto midi = composeMidiExport (request);
+    const int expectedChannel[vemla::trackCount] { 10, 10, 10, 10, 1, 2 };
+
+    for (int t = 0; t < vemla::trackCount; ++t)
+        for (const auto* holder : *midi.getTrack (t))
+        {
+            if (holder->message.isNoteOnOrOff())
+            {
+                ASSERT_EQ (holder->message.getChannel(), expectedChannel[t]) << "track " << t;
+            }
+        }
 }

@@ -253,3 +253,21 @@ TEST (LearnedStyle, UnsavedFieldsFollowFromTheSavedOnes)
     EXPECT_EQ (a.style.drive, b.style.drive);
     EXPECT_EQ (a.style.muteChance, b.style.muteChance);
 }
+
+TEST (LearnedStyle, TakesOverAStyleRecordWithCopiesOfItsTexts)
+{
+    LearnedStyle learned;
+    learned.copyFrom (vemla::styleTable[6]);
+
+    EXPECT_STREQ (learned.style.name, vemla::styleTable[6].name);
+    EXPECT_EQ (learned.style.name, learned.nameText);
+    EXPECT_STREQ (learned.style.patterns[3], "x.3x..5.7");
+    EXPECT_EQ (learned.style.patterns[3], learned.patternTexts[3]);
+    EXPECT_EQ (learned.style.swing, 0.5f);
+    EXPECT_EQ (learned.style.neighbours[0], 5);
+
+    // Taking over its own style changes nothing.
+    learned.copyFrom (learned.style);
+    EXPECT_STREQ (learned.style.patterns[3], "x.3x..5.7");
+    EXPECT_EQ (learned.style.masks[3], learned.maskTexts[3]);
+}
