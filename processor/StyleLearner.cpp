@@ -770,3 +770,18 @@ StyleLearningResult learnStyleFromMidiFiles (const juce::Array<juce::File>& file
 
     return { true, status + "." };
 }
+
+juce::String learnStyleIntoInactiveSlot (const juce::Array<juce::File>& files, LearnedStyle (&slots)[2],
+                                         std::atomic<int>& activeSlot, std::atomic<int>& serial)
+{
+    const int slot = activeSlot.load() == 0 ? 1 : 0;
+    const auto result = learnStyleFromMidiFiles (files, slots[slot]);
+
+    if (result.learned)
+    {
+        activeSlot.store (slot);
+        serial.fetch_add (1);
+    }
+
+    return result.status;
+}

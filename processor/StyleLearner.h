@@ -4,6 +4,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
+
 /** What learning a style from MIDI files gave: whether a style was learned, and the text
     for the status line (its failure text translated when English is shown).
 */
@@ -33,3 +35,11 @@ StyleLearningResult learnStyleFromMidiFiles (const juce::Array<juce::File>& file
 
 /** The largest MIDI file the learner reads. */
 constexpr juce::int64 maxLearnableMidiFileBytes = 2 * 1024 * 1024;
+
+/** Learns into whichever of the two learned-style slots is not in use (slot 0 when none is)
+    and, when a style was learned, makes that slot the active one and changes the serial, so
+    the conductor plans anew with it. A failed learning changes nothing. Message thread only;
+    the audio thread reads only the active slot. Returns the status text.
+*/
+juce::String learnStyleIntoInactiveSlot (const juce::Array<juce::File>& files, LearnedStyle (&slots)[2],
+                                         std::atomic<int>& activeSlot, std::atomic<int>& serial);

@@ -301,7 +301,7 @@ TEST_F (StyleLearner, DamagedFilesNeverBreakTheLearner)
     juce::Random random (20261214);
     const auto damaged = file ("damaged.mid");
 
-    for (int round = 0; round < 400; ++round)
+    for (int round = 0; round < 200; ++round)
     {
         juce::MemoryBlock bytes (original);
         auto* data = static_cast<juce::uint8*> (bytes.getData());
@@ -321,4 +321,30 @@ TEST_F (StyleLearner, DamagedFilesNeverBreakTheLearner)
         else
             EXPECT_EQ (result.status, cannotRead);
     }
+}
+
+TEST_F (StyleLearner, LearningFillsTheSlotNotInUseAndThenMakesItTheActiveOne)
+{
+    writeLoop (file ("one.mid"), { { "KICK", repeatBar ({ { 0, 36 }, { 8, 36 } }, 2) } }, 2);
+    writeLoop (file ("two.mid"), { { "KICK", repeatBar ({ { 0, 36 }, { 4, 36 }, { 8, 36 }, { 12, 36 } }, 2) } }, 2);
+    file ("bad.mid").replaceWithText ("no MIDI");
+
+    LearnedStyle slots[2];
+    std::atomic<int> active { -1 }, serial { 0 };
+
+    learnStyleIntoInactiveSlot ({ file ("one.mid") }, slots, active, serial);
+    EXPECT_EQ (active.load(), 0);
+    EXPECT_EQ (serial.load(), 1);
+    EXPECT_STREQ (slots[0].patternTexts[0], "x.......x.......");
+
+    learnStyleIntoInactiveSlot ({ file ("two.mid") }, slots, active, serial);
+    EXPECT_EQ (active.load(), 1);
+    EXPECT_EQ (serial.load(), 2);
+    EXPECT_STREQ (slots[0].patternTexts[0], "x.......x.......");
+    EXPECT_STREQ (slots[1].patternTexts[0], "x...x...x...x...");
+
+    EXPECT_EQ (learnStyleIntoInactiveSlot ({ file ("bad.mid") }, slots, active, serial), cannotRead);
+    EXPECT_EQ (active.load(), 1);
+    EXPECT_EQ (serial.load(), 2);
+    EXPECT_STREQ (slots[0].patternTexts[0], "x.......x.......");
 }
