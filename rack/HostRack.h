@@ -95,6 +95,7 @@ namespace vemla
         /** Empties a slot (counted as a change even when it was empty). */
         void unloadSlot (int track, bool position);
 
+        /** The loaded plug-in's name, empty when the position is empty. */
         juce::String getInstrumentName (int track) const;
         juce::String getEffectName (int track) const;
 
@@ -148,8 +149,13 @@ namespace vemla
         juce::String getMacroParameterName (int track, int macro) const;
 
         //==============================================================================
-        /** The "RACK" tree: which plug-in sits where, with its state and knob maps. */
+        /** The "RACK" tree: which plug-in sits where, with its state and knob maps.
+            Built on the message thread; asked from another thread, it waits up to two
+            seconds for the message thread and else gives the rack as last changed there. */
         juce::ValueTree saveState();
+
+        /** Message thread: empties the rack and loads what a "RACK" tree names, skipping
+            entries that are damaged or cannot be loaded. */
         void restoreState (const juce::ValueTree& rack);
 
         //==============================================================================
@@ -178,13 +184,13 @@ namespace vemla
             HostRack& rack;
         };
 
-        void rememberLoaded (const juce::PluginDescription&, bool position);
         juce::String loadFromFile (int track, const juce::String& path, bool position);
         juce::ValueTree buildStateTree();
 
         /** Keeps the tree an unanswered state request falls back on in step with the
             plug-ins the rack holds, so a project saved then never loses them. */
         void refreshLastState();
+
         void closeWindowIfStill (int track, bool position, PluginWindow* window);
         void writeMacroUnderLock (Slot&, int macro, const MacroMapping&);
 
