@@ -1,0 +1,762 @@
+#include "tools/SoundFamilies.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gen
+{
+namespace
+{
+
+constexpr double kPeak = 0.89125093813; // -1 dBFS
+constexpr double kDcCornerHz = 5.0;
+constexpr double kFadeInSeconds = 0.0005;
+constexpr double kFadeOutSeconds = 0.08;
+
+// The six square partials of the classic analogue hat, in hertz.
+constexpr double kHatPartials[] = { 205.3, 304.4, 369.6, 522.7, 540.0, 800.0 };
+
+/** Sample-and-hold plus word-length reduction: the lo-fi sampler sound. */
+class Crusher
+{
+public:
+    Crusher (int bitsIn, int divideIn) : bits (bitsIn), divide (std::max (1, divideIn)) {}
+
+    double process (double x)
+    {
+        if (counter++ % divide == 0)
+            held = crush (x, bits);
+        return held;
+    }
+
+private:
+    int bits, divide, counter = 0;
+    double held = 0.0;
+};
+
+/** Worn tape: a soft top end and gentle saturation. */
+class Tape
+{
+public:
+    explicit Tape (double amountIn) : amount (amountIn) { tone.set (9000.0 - 5000.0 * amountIn); }
+    double process (double x)   { return amount <= 0.0 ? x : softClip (tone.low (x), 1.0 + 2.0 * amount); }
+
+private:
+    double amount;
+    OnePole tone;
+};
+
+/** Adds a room to a sound, widening it to two channels when asked. */
+void addRoom (Sound& s, double amount, double size, bool stereo)
+{
+    if (amount <= 0.0)
+        return;
+
+    if (stereo && ! s.stereo())
+        s.right = s.left;
+
+    Room left (size, 0.35, 0), right (size, 0.35, 23);
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double dry = s.stereo() ? 0.5 * (s.left[(size_t) i] + s.right[(size_t) i]) : s.left[(size_t) i];
+        s.left[(size_t) i] += (float) (amount * left.process (dry));
+        if (s.stereo())
+            s.right[(size_t) i] += (float) (amount * right.process (dry));
+    }
+}
+
+/** Dub echo: a filtered feedback delay, ping-ponging between the channels in stereo. */
+void addEcho (Sound& s, double amount, double seconds, double feedback, bool stereo)
+{
+    if (amount <= 0.0)
+        return;
+
+    if (stereo && ! s.stereo())
+        s.right = s.left;
+
+    const int delay = framesFor (seconds);
+    Delay lineA (delay + 2), lineB (delay + 2);
+    Svf highA, lowA, highB, lowB;
+    highA.set (280.0, 0.7); lowA.set (2800.0, 0.7);
+    highB.set (280.0, 0.7); lowB.set (2800.0, 0.7);
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double dry = s.stereo() ? 0.5 * (s.left[(size_t) i] + s.right[(size_t) i]) : s.left[(size_t) i];
+        const double tapA = lineA.read (delay), tapB = lineB.read (delay);
+        const double backA = lowA.low (highA.high (tapB));
+        const double backB = lowB.low (highB.high (tapA));
+        // Linear feedback: a saturating loop would intermodulate chords into other keys.
+        lineA.push (dry + feedback * backA);
+        lineB.push (feedback * backB);
+
+        if (s.stereo())
+        {
+            s.left[(size_t) i] += (float) (amount * tapA);
+            s.right[(size_t) i] += (float) (amount * tapB);
+        }
+        else
+        {
+            s.left[(size_t) i] += (float) (amount * 0.5 * (tapA + tapB));
+        }
+    }
+}
+
+double attackRamp (double t, double seconds)
+{
+    return seconds <= 0.0 ? 1.0 : std::min (1.0, t / seconds);
+}
+
+/** Sums a one-shot into a loop at a frame, wrapping its tail to the start of the bar. */
+void addWrapped (Sound& bar, const Sound& hit, int start, double gain)
+{
+    const int n = bar.size();
+    for (int i = 0; i < hit.size(); ++i)
+    {
+        const size_t at = (size_t) ((start + i) % n);
+        bar.left[at] += (float) (gain * hit.left[(size_t) i]);
+    }
+}
+
+double waveValue (Osc& osc, int wave, double hz, double t)
+{
+    switch (wave)
+    {
+        case 0:  return osc.saw (hz);
+        case 1:  return osc.pulse (hz, 0.5);
+        case 2:  return osc.sine (hz);
+        case 3:
+        {
+            // Drawbar organ: the fundamental with its octaves and fifths.
+            const double p = osc.phase;
+            osc.sine (hz);
+            return 0.8 * std::sin (kTwoPi * p) + 0.55 * std::sin (kTwoPi * 2.0 * p)
+                 + 0.45 * std::sin (kTwoPi * 3.0 * p) + 0.3 * std::sin (kTwoPi * 4.0 * p)
+                 + 0.15 * std::sin (kTwoPi * 6.0 * p) + 0.12 * std::sin (kTwoPi * 8.0 * p);
+        }
+        case 4:
+        {
+            // Pulse-width sweep; the offset a narrow pulse carries is taken out.
+            const double width = 0.5 + 0.38 * std::sin (kTwoPi * 0.9 * t);
+            return osc.pulse (hz, width) - (2.0 * width - 1.0);
+        }
+        default: return osc.triangle (hz);
+    }
+}
+
+} // namespace
+
+//==============================================================================
+Sound renderMembrane (const MembraneSpec& spec, uint64_t seed)
+{
+    Sound s (framesFor (spec.length));
+    Noise noise (seed);
+    Osc body, over;
+    Svf clickBand, slapBand;
+    clickBand.set (spec.clickHz, 0.8);
+    slapBand.set (spec.slapHz, 1.4);
+    Crusher crusher (spec.bits, spec.rateDivide);
+    Tape tape (spec.tape);
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        const double hz = spec.endHz + (spec.startHz - spec.endHz) * std::exp (-t / spec.sweepSeconds);
+        const double amp = t < spec.holdSeconds ? 1.0 : decay (t - spec.holdSeconds, spec.decaySeconds);
+        const double n = noise.next();
+
+        double x = body.sine (hz) * amp;
+        x += spec.overtone * over.sine (hz * spec.overtoneRatio) * decay (t, spec.decaySeconds * 0.35);
+        x += spec.click * 1.5 * clickBand.band (n) * std::exp (-t / 0.0025);
+        x += spec.click * 0.4 * std::sin (kTwoPi * spec.clickHz * 0.35 * t) * std::exp (-t / 0.0012);
+        x += spec.slap * slapBand.band (n) * decay (t, 0.06);
+        x = softClip (x, spec.drive);
+        if (spec.clip > 0.0)
+            x = std::clamp (x * (1.0 + spec.clip), -1.0, 1.0);
+        s.left[(size_t) i] = (float) crusher.process (tape.process (x));
+    }
+
+    if (spec.rumble > 0.0)
+    {
+        // Rumble: the kick through a dark room, overdriven and low-passed.
+        Room room (1.3, 0.6, 0);
+        Svf low;
+        low.set (spec.endHz * 2.5, 0.8);
+        for (int i = 0; i < s.size(); ++i)
+        {
+            const double wet = low.low (std::tanh (6.0 * room.process (s.left[(size_t) i], 0.88)));
+            s.left[(size_t) i] += (float) (spec.rumble * wet * decay (timeOf (i), spec.length));
+        }
+    }
+    return s;
+}
+
+//==============================================================================
+Sound renderHat (const HatSpec& spec, uint64_t seed)
+{
+    Sound s (framesFor (spec.length));
+    Noise noise (seed);
+    std::array<Osc, 6> partials;
+    for (size_t p = 0; p < partials.size(); ++p)
+        partials[p].phase = noise.unit();
+    std::array<double, 5> bellPhase {};
+    constexpr double kBellRatios[] = { 1.0, 1.48, 2.03, 2.71, 3.39 };
+
+    Svf high, band;
+    high.set (spec.highPassHz, 0.7);
+    band.set (spec.bandHz, spec.bandQ);
+    Crusher crusher (spec.bits, spec.rateDivide);
+    Tape tape (spec.tape);
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        double metal = 0.0;
+        for (size_t p = 0; p < partials.size(); ++p)
+            metal += partials[p].pulse (kHatPartials[p] * spec.pitch * 1.7);
+        const double raw = spec.metal * metal / 6.0 + spec.noise * noise.next();
+        const double bright = high.high (raw);
+        double x = (0.6 * band.band (bright) + 0.4 * bright) * attackRamp (t, spec.attackSeconds)
+                   * decay (t, spec.decaySeconds);
+
+        if (spec.bell > 0.0)
+        {
+            double ring = 0.0;
+            for (size_t b = 0; b < bellPhase.size(); ++b)
+            {
+                ring += std::sin (kTwoPi * bellPhase[b]) / (1.0 + (double) b);
+                bellPhase[b] += spec.bellHz * kBellRatios[b] / kRate;
+            }
+            x += spec.bell * 0.25 * ring * decay (t, spec.bellDecaySeconds);
+        }
+        s.left[(size_t) i] = (float) crusher.process (tape.process (softClip (x, spec.drive)));
+    }
+
+    addRoom (s, spec.verb, 0.9, spec.stereo);
+    return s;
+}
+
+//==============================================================================
+Sound renderNoiseHit (const NoiseHitSpec& spec, uint64_t seed)
+{
+    Sound s (framesFor (spec.length));
+    Noise noise (seed);
+    Svf band, high, low;
+    band.set (spec.bandHz, spec.bandQ);
+    high.set (spec.highPassHz, 0.7);
+    low.set (spec.lowPassHz, 0.7);
+    std::array<Osc, 6> jingles;
+    Osc tone1, tone2;
+    Crusher crusher (spec.bits, spec.rateDivide);
+    const double tailStart = spec.bursts > 0 ? (spec.bursts - 1) * spec.burstGapSeconds : 0.0;
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        double env = 0.0;
+        for (int b = 0; b + 1 < spec.bursts; ++b)
+        {
+            const double bt = t - b * spec.burstGapSeconds;
+            if (bt >= 0.0)
+                env += std::exp (-bt / spec.burstDecaySeconds);
+        }
+        if (t >= tailStart)
+            env += attackRamp (t - tailStart, spec.attackSeconds) * decay (t - tailStart, spec.decaySeconds);
+
+        const double n = high.high (noise.next());
+        double x = (0.75 * band.band (n) + 0.25 * n) * env;
+
+        if (spec.jingle > 0.0)
+        {
+            double metal = 0.0;
+            for (size_t j = 0; j < jingles.size(); ++j)
+                metal += jingles[j].pulse (kHatPartials[j] * 9.3);
+            x += spec.jingle * metal / 6.0 * env;
+        }
+        if (spec.tone > 0.0)
+        {
+            const double d = decay (t, spec.toneDecaySeconds);
+            x += spec.tone * (tone1.sine (spec.toneHz * (1.0 + 0.3 * std::exp (-t / 0.01)))
+                              + 0.6 * tone2.sine (spec.toneHz2)) * d;
+        }
+        s.left[(size_t) i] = (float) crusher.process (softClip (low.low (x), spec.drive));
+    }
+
+    addRoom (s, spec.verb, 1.0, spec.stereo);
+    return s;
+}
+
+//==============================================================================
+Sound renderModal (const ModalSpec& spec, uint64_t seed)
+{
+    Sound s (framesFor (spec.length));
+    Noise noise (seed);
+    std::vector<double> phase (spec.modes.size(), 0.0);
+    std::vector<Osc> squares (spec.modes.size());
+    Svf strikeBand, body;
+    strikeBand.set (spec.strikeHz, 1.0);
+    if (spec.bandHz > 0.0)
+        body.set (spec.bandHz, spec.bandQ);
+    Crusher crusher (spec.bits, spec.rateDivide);
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        const double bend = 1.0 + spec.pitchDrop * std::exp (-t / 0.015);
+        const double modulation = spec.fm * decay (t, spec.fmDecaySeconds)
+                                  * std::sin (kTwoPi * spec.baseHz * spec.fmRatio * t);
+        double x = 0.0;
+        for (size_t m = 0; m < spec.modes.size(); ++m)
+        {
+            const Mode& mode = spec.modes[m];
+            const double hz = spec.baseHz * mode.ratio * bend;
+            const double v = spec.squareModes ? squares[m].pulse (hz)
+                                              : std::sin (kTwoPi * phase[m] + modulation);
+            phase[m] += hz / kRate;
+            phase[m] -= std::floor (phase[m]);
+            x += mode.gain * v * decay (t, mode.decaySeconds);
+        }
+        if (spec.bandHz > 0.0)
+            x = body.band (x);
+        x += spec.strike * strikeBand.band (noise.next()) * std::exp (-t / spec.strikeDecaySeconds);
+        s.left[(size_t) i] = (float) crusher.process (softClip (x, spec.drive));
+    }
+
+    addRoom (s, spec.verb, 1.1, spec.stereo);
+    return s;
+}
+
+//==============================================================================
+Sound renderBlip (const BlipSpec& spec, uint64_t seed)
+{
+    Sound s (framesFor (spec.length));
+    Noise noise (seed);
+    Osc osc, modulator;
+    Svf low;
+    low.set (spec.lowPassHz, 0.7);
+    Crusher crusher (spec.bits, spec.rateDivide);
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        double hz = spec.endHz + (spec.startHz - spec.endHz) * std::exp (-t / spec.sweepSeconds);
+        if (spec.fmIndex > 0.0)
+            hz *= 1.0 + spec.fmIndex * modulator.sine (hz * spec.fmRatio) * decay (t, spec.decaySeconds);
+        const double x = waveValue (osc, spec.wave == 3 ? 5 : (spec.wave == 0 ? 2 : spec.wave == 1 ? 1 : 0), hz, t)
+                         * decay (t, spec.decaySeconds) * attackRamp (t, 0.0005);
+        s.left[(size_t) i] = (float) crusher.process (softClip (low.low (x), spec.drive));
+    }
+    return s;
+}
+
+//==============================================================================
+Sound renderTone (const ToneSpec& spec, uint64_t seed)
+{
+    Sound s (framesFor (spec.length), spec.stereo);
+    Noise noise (seed);
+
+    struct Partial { Osc osc, modulator; double note, cents; bool right; };
+    std::vector<Partial> partials;
+    const int channels = spec.stereo ? 2 : 1;
+    for (int c = 0; c < channels; ++c)
+        for (double interval : spec.intervals)
+            for (int v = 0; v < spec.voices; ++v)
+            {
+                const double spread = spec.voices > 1 ? (2.0 * v / (spec.voices - 1) - 1.0) : 0.0;
+                partials.push_back ({ Osc (noise.unit()), Osc(), spec.rootNote + interval,
+                                      spec.detuneCents * spread * (c == 0 ? 1.0 : -0.8), c == 1 });
+            }
+
+    Osc sub;
+    Svf filterL, filterR, growl;
+    Crusher crusher (spec.bits, 1), crusherRight (spec.bits, 1);
+    const double noteEnd = spec.length - spec.releaseSeconds;
+    const bool chord = spec.intervals.size() > 1;
+    const double outputDrive = chord ? 1.0 : spec.drive;
+    const double perChannel = 1.0 / std::sqrt ((double) (spec.intervals.size() * (size_t) spec.voices));
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        const double pitchCents = spec.bendCents * std::exp (-t / spec.bendSeconds)
+                                  + spec.vibratoCents * std::sin (kTwoPi * spec.vibratoHz * t) * std::min (1.0, t / 0.3);
+        const double fmEnv = spec.fmIndex * decay (t, spec.fmDecaySeconds);
+
+        double left = 0.0, right = 0.0;
+        for (auto& p : partials)
+        {
+            const double hz = midiHz (p.note + (p.cents + pitchCents) / 100.0);
+            double v;
+            if (spec.fmIndex > 0.0)
+            {
+                const double ph = p.osc.phase;
+                p.osc.sine (hz);
+                v = std::sin (kTwoPi * ph + fmEnv * p.modulator.sine (hz * spec.fmRatio));
+            }
+            else
+            {
+                v = waveValue (p.osc, spec.wave, hz, t);
+            }
+            // Chords saturate note by note, so their notes never intermodulate into mud.
+            if (chord)
+                v = softClip (v, spec.drive);
+            (p.right ? right : left) += v;
+        }
+        left *= perChannel;
+        right *= perChannel;
+
+        if (spec.sub > 0.0)
+        {
+            // A pure sine under the root: weight without moving the note an octave down.
+            const double subValue = spec.sub * sub.sine (midiHz (spec.rootNote + pitchCents / 100.0));
+            left += subValue;
+            right += subValue;
+        }
+        if (spec.noise > 0.0)
+        {
+            const double n = noise.next() * spec.noise;
+            left += n;
+            right += n;
+        }
+
+        const double cutoff = spec.cutoffHz * std::pow (2.0, spec.envelopeOctaves * std::exp (-t / spec.filterDecaySeconds));
+        filterL.set (cutoff, spec.resonance);
+        filterR.set (cutoff, spec.resonance);
+        left = filterL.low (left);
+        right = filterR.low (right);
+
+        if (spec.formant > 0.0)
+        {
+            growl.set (600.0 + 1000.0 * (0.5 + 0.5 * std::sin (kTwoPi * 3.0 * t)), 4.0);
+            const double g = growl.band (left);
+            left += spec.formant * 2.5 * g;
+            right += spec.formant * 2.5 * g;
+        }
+
+        double amp = attackRamp (t, spec.attackSeconds);
+        const double afterHold = t - spec.attackSeconds - spec.holdSeconds;
+        if (afterHold > 0.0)
+            amp *= spec.sustain + (1.0 - spec.sustain) * decay (afterHold, spec.decaySeconds);
+        if (t > noteEnd)
+            amp *= decay (t - noteEnd, spec.releaseSeconds);
+
+        s.left[(size_t) i] = (float) crusher.process (softClip (left * amp, outputDrive));
+        if (spec.stereo)
+            s.right[(size_t) i] = (float) crusherRight.process (softClip (right * amp, outputDrive));
+    }
+
+    addEcho (s, spec.echo, spec.echoSeconds, 0.55, spec.stereo);
+    addRoom (s, spec.verb, 1.2, spec.stereo);
+    return s;
+}
+
+//==============================================================================
+Sound renderVoice (const VoiceSpec& spec, uint64_t seed)
+{
+    Sound s (framesFor (spec.length));
+    Noise noise (seed);
+    std::vector<Osc> sources;
+    for (size_t n = 0; n < spec.intervals.size(); ++n)
+        sources.emplace_back (noise.unit());
+
+    std::array<Svf, 3> formants;
+    std::array<Svf, 3> breathFormants;
+    OnePole glottal, chest;
+    glottal.set (1800.0);
+    chest.set (350.0);
+    constexpr double kFormantGains[] = { 1.0, 0.55, 0.3 };
+    constexpr double kFormantWidthsHz[] = { 90.0, 110.0, 150.0 };
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        const double position = std::clamp (t / std::max (spec.length - spec.releaseSeconds, 0.01), 0.0, 1.0)
+                                * (double) (spec.vowels.size() - 1);
+        const size_t from = std::min ((size_t) position, spec.vowels.size() - 1);
+        const size_t to = std::min (from + 1, spec.vowels.size() - 1);
+        const double blend = position - (double) from;
+
+        const double cents = spec.vibratoCents * std::sin (kTwoPi * spec.vibratoHz * t) * std::min (1.0, t / 0.4)
+                             + spec.glideCents * std::exp (-t / 0.12);
+        double source = 0.0;
+        for (size_t n = 0; n < sources.size(); ++n)
+            source += sources[n].saw (midiHz (spec.rootNote + spec.intervals[n] + cents / 100.0 + 0.04 * (double) n));
+        source = glottal.low (source / std::sqrt ((double) sources.size()));
+
+        const double breath = noise.next() * spec.breath;
+        double voiced = 0.35 * chest.low (source) * 2.0;
+        double unvoiced = 0.0;
+        for (size_t f = 0; f < 3; ++f)
+        {
+            const double hz = spec.vowels[from][f] * (1.0 - blend) + spec.vowels[to][f] * blend;
+            formants[f].set (hz, hz / kFormantWidthsHz[f]);
+            breathFormants[f].set (hz, hz / (2.0 * kFormantWidthsHz[f]));
+            voiced += kFormantGains[f] * formants[f].band (source);
+            unvoiced += kFormantGains[f] * breathFormants[f].band (breath);
+        }
+
+        const double amp = attackRamp (t, spec.attackSeconds)
+                           * (t > spec.length - spec.releaseSeconds ? decay (t - (spec.length - spec.releaseSeconds), spec.releaseSeconds) : 1.0);
+        s.left[(size_t) i] = (float) ((spec.voiced * voiced + unvoiced) * amp);
+    }
+
+    addRoom (s, spec.verb, 1.3, spec.stereo);
+    return s;
+}
+
+//==============================================================================
+Sound renderTexture (const TextureSpec& spec, uint64_t seed)
+{
+    using Kind = TextureSpec::Kind;
+    Sound s (framesFor (spec.length), spec.stereo);
+    const int channels = spec.stereo ? 2 : 1;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        Noise noise (seed + 7919u * (uint64_t) c);
+        auto& out = c == 0 ? s.left : s.right;
+        const double lfoPhase = 0.25 * c;
+
+        std::vector<Osc> oscs;
+        for (size_t n = 0; n < spec.intervals.size() * 3; ++n)
+            oscs.emplace_back (noise.unit());
+        std::array<Svf, 8> filters;
+        std::array<Osc, 12> metals;
+        Svf tone, tone2;
+        OnePole smooth;
+        smooth.set (30.0);
+        double held = 0.0;
+
+        for (int i = 0; i < s.size(); ++i)
+        {
+            const double t = timeOf (i);
+            const double u = t / spec.length;
+            const double lfo = 0.5 + 0.5 * std::sin (kTwoPi * (spec.rateHz * t + lfoPhase));
+            double x = 0.0;
+
+            switch (spec.kind)
+            {
+                case Kind::drone:
+                {
+                    for (size_t n = 0; n < oscs.size(); ++n)
+                    {
+                        const double detune = ((double) (n % 3) - 1.0) * 0.09 + 0.02 * c;
+                        x += oscs[n].saw (midiHz (spec.rootNote + spec.intervals[n / 3] + detune));
+                    }
+                    x /= std::sqrt ((double) oscs.size());
+                    tone.set (spec.lowHz + (spec.highHz - spec.lowHz) * lfo, spec.q);
+                    x = tone.low (x);
+                    break;
+                }
+                case Kind::noiseBed:
+                {
+                    tone.set (spec.lowHz + (spec.highHz - spec.lowHz) * lfo * 0.3, 0.7);
+                    x = tone.low (noise.next()) * 0.6;
+                    // Distant machine knocks, a few per second, ringing in the hall.
+                    if (noise.unit() < spec.amount / kRate)
+                        held = 0.5 + 0.5 * noise.unit();
+                    held *= 0.9993;
+                    double clank = 0.0;
+                    for (size_t m = 0; m < 5; ++m)
+                        clank += metals[m].sine (180.0 * (1.0 + 1.71 * (double) m + 0.13 * (double) (m * m)));
+                    x += 0.25 * held * clank;
+                    break;
+                }
+                case Kind::wind:
+                {
+                    const double gust = 0.6 + 0.4 * std::sin (kTwoPi * (spec.rateHz * 2.3 * t + 0.4 * c));
+                    tone.set (spec.lowHz * std::pow (spec.highHz / spec.lowHz, lfo), spec.q);
+                    x = tone.band (noise.next()) * gust;
+                    break;
+                }
+                case Kind::crackle:
+                {
+                    tone.set (spec.highHz, 0.7);
+                    tone2.set (spec.lowHz, 0.7);
+                    const double hiss = 0.08 * tone.high (noise.next());
+                    double pop = 0.0;
+                    if (noise.unit() < spec.rateHz / kRate)
+                        pop = noise.next() * (0.3 + 0.7 * noise.unit());
+                    x = hiss * spec.amount + tone2.high (pop) * 1.5 + 0.05 * smooth.low (noise.next());
+                    break;
+                }
+                case Kind::metalDrone:
+                {
+                    const double n = noise.next();
+                    for (size_t f = 0; f < 6; ++f)
+                    {
+                        const double hz = midiHz (spec.rootNote) * (1.0 + 1.58 * (double) f + 0.21 * (double) (f * f));
+                        filters[f].set (hz * (1.0 + 0.004 * std::sin (kTwoPi * (0.07 * (double) (f + 1) * t))), 220.0);
+                        x += filters[f].band (n) * (0.6 + 0.4 * std::sin (kTwoPi * (spec.rateHz * (double) (f + 1) * t + (double) f)));
+                    }
+                    x *= 4.0;
+                    break;
+                }
+                case Kind::hum:
+                {
+                    const double base = midiHz (spec.rootNote);
+                    for (size_t h = 0; h < 8; ++h)
+                        x += metals[h].sine (base * (double) (h + 1)) / (1.0 + (double) h) * (h % 2 == 0 ? 1.0 : 0.5);
+                    tone.set (spec.highHz, 0.7);
+                    x = 0.6 * x + 0.15 * tone.low (noise.next()) * (0.7 + 0.3 * lfo);
+                    x *= 0.85 + 0.15 * std::sin (kTwoPi * spec.rateHz * t);
+                    break;
+                }
+                case Kind::riser:
+                {
+                    const double hz = spec.lowHz * std::pow (spec.highHz / spec.lowHz, u * u);
+                    tone.set (hz, spec.q);
+                    x = tone.band (noise.next()) * (0.2 + 0.8 * u);
+                    if (spec.amount > 0.0)
+                        x += spec.amount * 0.3 * oscs[0].saw (midiHz (spec.rootNote + 24.0 * u)) * u;
+                    break;
+                }
+                case Kind::downlifter:
+                {
+                    const double hz = spec.highHz * std::pow (spec.lowHz / spec.highHz, std::sqrt (u));
+                    tone.set (hz, spec.q);
+                    x = tone.band (noise.next()) * (1.0 - u);
+                    break;
+                }
+                case Kind::crash:
+                {
+                    double metal = 0.0;
+                    for (size_t m = 0; m < metals.size(); ++m)
+                        metal += metals[m].pulse (spec.lowHz * 0.18 * (1.0 + 0.618 * (double) m + 0.0173 * (double) (m * m * m)));
+                    tone.set (spec.lowHz, 0.7);
+                    tone2.set (spec.highHz, 0.7);
+                    x = tone2.low (tone.high (0.35 * metal / 12.0 + noise.next())) * decay (t, spec.releaseSeconds);
+                    break;
+                }
+                case Kind::sweep:
+                {
+                    tone.set (spec.lowHz * std::pow (spec.highHz / spec.lowHz, u), spec.q);
+                    x = tone.low (oscs[0].saw (midiHz (spec.rootNote)) + 0.5 * oscs[1].saw (midiHz (spec.rootNote + 0.1)));
+                    break;
+                }
+                case Kind::siren:
+                {
+                    const double note = spec.rootNote + spec.amount * (0.5 + 0.5 * std::sin (kTwoPi * spec.rateHz * t));
+                    tone.set (spec.highHz, 0.9);
+                    x = tone.low (oscs[0].pulse (midiHz (note)));
+                    break;
+                }
+                case Kind::tapeStop:
+                {
+                    const double speed = (1.0 - u) * (1.0 - u);
+                    for (size_t n = 0; n < spec.intervals.size(); ++n)
+                        x += oscs[n].saw (midiHz (spec.rootNote + spec.intervals[n]) * speed);
+                    tone.set (spec.highHz * (0.2 + 0.8 * speed), 0.8);
+                    x = tone.low (x) * (1.0 - u * u);
+                    break;
+                }
+                case Kind::subDrop:
+                {
+                    const double hz = midiHz (spec.rootNote) * std::pow (2.0, 2.0 * std::exp (-t / (spec.length * 0.25)));
+                    x = oscs[0].sine (hz) + 0.15 * std::tanh (3.0 * oscs[1].sine (hz));
+                    break;
+                }
+                case Kind::impact:
+                {
+                    const double hz = midiHz (spec.rootNote) * (1.0 + 3.0 * std::exp (-t / 0.05));
+                    tone.set (spec.highHz, 0.7);
+                    x = oscs[0].sine (hz) * decay (t, spec.releaseSeconds) + 0.6 * tone.low (noise.next()) * decay (t, 0.4);
+                    x = std::tanh (1.5 * x);
+                    break;
+                }
+            }
+
+            double env = attackRamp (t, spec.attackSeconds);
+            if (t > spec.length - spec.releaseSeconds && spec.kind != Kind::crash && spec.kind != Kind::impact)
+                env *= std::max (0.0, (spec.length - t) / spec.releaseSeconds);
+            out[(size_t) i] = (float) (x * env);
+        }
+    }
+
+    if (spec.reversed)
+    {
+        std::reverse (s.left.begin(), s.left.end());
+        std::reverse (s.right.begin(), s.right.end());
+    }
+    addEcho (s, spec.echo, 0.357, 0.6, spec.stereo);
+    addRoom (s, spec.verb, 1.4, spec.stereo);
+    return s;
+}
+
+//==============================================================================
+Sound renderLoop (const LoopSpec& spec, uint64_t seed)
+{
+    const double stepSeconds = 60.0 / spec.bpm / 4.0;
+    Sound bar (framesFor (16.0 * stepSeconds));
+
+    const Sound kick = renderMembrane ({ .length = 0.45, .startHz = 170.0, .endHz = 50.0, .decaySeconds = 0.35, .click = 0.5 }, seed + 1);
+    const Sound hat = renderHat ({ .length = 0.08, .decaySeconds = 0.035 }, seed + 2);
+    const Sound open = renderHat ({ .length = 0.4, .decaySeconds = 0.3 }, seed + 3);
+    const Sound clap = renderNoiseHit ({ .length = 0.3, .decaySeconds = 0.14, .bursts = 4 }, seed + 4);
+    const Sound perc = renderMembrane ({ .length = 0.3, .startHz = spec.percHz * 1.3, .endHz = spec.percHz, .sweepSeconds = 0.01,
+                                         .decaySeconds = 0.22, .overtone = 0.3, .click = 0.2, .slap = 0.3 }, seed + 5);
+    const Sound metal = renderModal ({ .length = 0.35, .baseHz = 610.0,
+                                       .modes = { { 1.0, 1.0, 0.25 }, { 2.76, 0.5, 0.15 }, { 5.4, 0.3, 0.08 } } }, seed + 6);
+    const Sound chord = renderTone ({ .length = 0.5, .rootNote = 53.0, .intervals = { 0.0, 3.0, 7.0, 10.0 }, .decaySeconds = 0.25,
+                                      .cutoffHz = 900.0, .envelopeOctaves = 2.0, .filterDecaySeconds = 0.1 }, seed + 7);
+
+    struct Lane { const char* steps; const Sound* sound; double gain; };
+    const Lane lanes[] = { { spec.kick, &kick, 1.0 }, { spec.hat, &hat, 0.35 }, { spec.openHat, &open, 0.3 },
+                           { spec.clap, &clap, 0.45 }, { spec.perc, &perc, 0.5 }, { spec.metal, &metal, 0.3 },
+                           { spec.chord, &chord, 0.4 } };
+
+    for (const auto& lane : lanes)
+    {
+        if (lane.steps == nullptr)
+            continue;
+        for (int step = 0; step < 16 && lane.steps[step] != '\0'; ++step)
+        {
+            const char c = lane.steps[step];
+            const double velocity = c == 'X' ? 1.0 : c == 'x' ? 0.7 : c == 'g' ? 0.3 : 0.0;
+            if (velocity <= 0.0)
+                continue;
+            const double swingDelay = (step % 2 == 1) ? spec.swing * stepSeconds : 0.0;
+            addWrapped (bar, *lane.sound, framesFor (step * stepSeconds + swingDelay) % bar.size(), lane.gain * velocity);
+        }
+    }
+    return bar;
+}
+
+//==============================================================================
+void finish (Sound& s)
+{
+    const int n = s.size();
+    const int fadeIn = std::min (framesFor (kFadeInSeconds), n / 4);
+    const int fadeOut = std::min (framesFor (kFadeOutSeconds), n / 10 + 1);
+
+    auto shape = [&] (std::vector<float>& channel)
+    {
+        OnePole dc;
+        dc.set (kDcCornerHz);
+        for (int i = 0; i < n; ++i)
+        {
+            double x = dc.high (channel[(size_t) i]);
+            if (i < fadeIn)
+                x *= (double) i / fadeIn;
+            const int fromEnd = n - 1 - i;
+            if (fromEnd < fadeOut)
+                x *= 0.5 - 0.5 * std::cos (kPi * (double) fromEnd / fadeOut);
+            channel[(size_t) i] = (float) x;
+        }
+    };
+    shape (s.left);
+    if (s.stereo())
+        shape (s.right);
+
+    double peak = 0.0;
+    for (float v : s.left)  peak = std::max (peak, (double) std::abs (v));
+    for (float v : s.right) peak = std::max (peak, (double) std::abs (v));
+    if (peak <= 0.0)
+        return;
+
+    const double gain = kPeak / peak;
+    for (float& v : s.left)  v = (float) (v * gain);
+    for (float& v : s.right) v = (float) (v * gain);
+}
+
+} // namespace gen

@@ -1,0 +1,152 @@
+#pragma once
+
+// The sound families of the generator. Each family renders one kind of sound from a
+// small record of named settings; the sample table picks a family and its settings
+// for every file of the bank.
+
+#include "tools/SynthKit.h"
+
+#include <vector>
+
+namespace gen
+{
+
+/** Pitched membrane: kicks, toms, congas, bongos. A swept sine body, an overtone and a click. */
+struct MembraneSpec
+{
+    double length = 0.6, startHz = 160.0, endHz = 50.0, sweepSeconds = 0.04;
+    double holdSeconds = 0.0, decaySeconds = 0.45;
+    double overtone = 0.0, overtoneRatio = 1.5;
+    double click = 0.4, clickHz = 3500.0, slap = 0.0, slapHz = 1800.0;
+    double drive = 1.0, clip = 0.0, rumble = 0.0;
+    int bits = 0, rateDivide = 1;
+    double tape = 0.0;
+};
+
+/** Metallic hats and rides: six square partials and noise through a high band. */
+struct HatSpec
+{
+    double length = 0.2, decaySeconds = 0.07, attackSeconds = 0.0;
+    double metal = 0.6, noise = 0.4, pitch = 1.0;
+    double highPassHz = 7000.0, bandHz = 10000.0, bandQ = 0.8;
+    double bell = 0.0, bellHz = 620.0, bellDecaySeconds = 1.0;
+    double drive = 1.0, verb = 0.0, tape = 0.0;
+    int bits = 0, rateDivide = 1;
+    bool stereo = false;
+};
+
+/** Shaped noise bursts with an optional tone: claps, snares, shakers, guiros. */
+struct NoiseHitSpec
+{
+    double length = 0.4, attackSeconds = 0.0, decaySeconds = 0.18;
+    int bursts = 0;
+    double burstGapSeconds = 0.011, burstDecaySeconds = 0.006;
+    double bandHz = 1200.0, bandQ = 1.2, highPassHz = 200.0, lowPassHz = 16000.0;
+    double tone = 0.0, toneHz = 190.0, toneHz2 = 330.0, toneDecaySeconds = 0.08;
+    double drive = 1.0, verb = 0.0, jingle = 0.0;
+    int bits = 0, rateDivide = 1;
+    bool stereo = false;
+};
+
+/** One resonant mode of a struck object, relative to the base frequency. */
+struct Mode
+{
+    double ratio = 1.0, gain = 1.0, decaySeconds = 0.2;
+};
+
+/** Struck objects by their modes: woods, metals, bells, anvils, cowbells, rims. */
+struct ModalSpec
+{
+    double length = 0.5, baseHz = 800.0;
+    std::vector<Mode> modes { Mode {} };
+    bool squareModes = false;
+    double bandHz = 0.0, bandQ = 1.0;
+    double strike = 0.3, strikeHz = 3000.0, strikeDecaySeconds = 0.004;
+    double pitchDrop = 0.0, fm = 0.0, fmRatio = 1.4, fmDecaySeconds = 0.1;
+    double drive = 1.0, verb = 0.0;
+    int bits = 0, rateDivide = 1;
+    bool stereo = false;
+};
+
+/** Short pitched electronic hits: blips, zaps, laser drops. */
+struct BlipSpec
+{
+    double length = 0.25, startHz = 1200.0, endHz = 1200.0, sweepSeconds = 0.02, decaySeconds = 0.12;
+    int wave = 0; // 0 sine, 1 square, 2 saw, 3 triangle
+    double fmRatio = 0.0, fmIndex = 0.0, lowPassHz = 16000.0, drive = 1.0;
+    int bits = 0, rateDivide = 1;
+};
+
+/** Subtractive voice for bass notes, chord stabs and leads. */
+struct ToneSpec
+{
+    double length = 0.8, rootNote = 41.0;
+    std::vector<double> intervals { 0.0 };
+    int wave = 0;                      // 0 saw, 1 square, 2 sine, 3 organ, 4 pulse-width sweep
+    int voices = 1; double detuneCents = 0.0;
+    double sub = 0.0, attackSeconds = 0.002, decaySeconds = 0.6, sustain = 0.0, releaseSeconds = 0.1;
+    double holdSeconds = 0.0;
+    double cutoffHz = 1200.0, envelopeOctaves = 2.0, filterDecaySeconds = 0.2, resonance = 0.8;
+    double fmRatio = 0.0, fmIndex = 0.0, fmDecaySeconds = 0.3;
+    double vibratoHz = 0.0, vibratoCents = 0.0, bendCents = 0.0, bendSeconds = 0.05;
+    double drive = 1.0, noise = 0.0, echo = 0.0, echoSeconds = 0.357, verb = 0.0;
+    double formant = 0.0;              // growl: a band-pass sweep blended in
+    int bits = 0;
+    bool stereo = false;
+};
+
+/** Sung or breathed vowels: a pulse or noise source through formant filters. */
+struct VoiceSpec
+{
+    double length = 1.4, rootNote = 53.0;
+    std::vector<double> intervals { 0.0 };
+    std::vector<std::array<double, 3>> vowels { { 730.0, 1090.0, 2440.0 } };
+    double breath = 0.05, voiced = 1.0, attackSeconds = 0.06, releaseSeconds = 0.35;
+    double vibratoHz = 5.0, vibratoCents = 18.0, glideCents = 0.0, verb = 0.0;
+    bool stereo = false;
+};
+
+/** Long evolving sounds: drones, washes, risers, crashes, sweeps. */
+struct TextureSpec
+{
+    enum class Kind { drone, noiseBed, wind, crackle, metalDrone, hum, riser, crash, downlifter,
+                      sweep, siren, tapeStop, subDrop, impact };
+    Kind kind = Kind::drone;
+    double length = 8.0, rootNote = 29.0;
+    std::vector<double> intervals { 0.0 };
+    double lowHz = 200.0, highHz = 4000.0, q = 1.0, amount = 1.0;
+    double attackSeconds = 1.0, releaseSeconds = 2.0, rateHz = 0.1;
+    double verb = 0.0, echo = 0.0;
+    bool stereo = false;
+    bool reversed = false;
+};
+
+/** One-bar drum loop: step patterns for a few of the other families. */
+struct LoopSpec
+{
+    double bpm = 128.0;
+    const char* kick = nullptr;
+    const char* hat = nullptr;
+    const char* openHat = nullptr;
+    const char* clap = nullptr;
+    const char* perc = nullptr;
+    const char* metal = nullptr;
+    const char* chord = nullptr;
+    double swing = 0.0;
+    double percHz = 300.0;
+};
+
+Sound renderMembrane (const MembraneSpec&, uint64_t seed);
+Sound renderHat (const HatSpec&, uint64_t seed);
+Sound renderNoiseHit (const NoiseHitSpec&, uint64_t seed);
+Sound renderModal (const ModalSpec&, uint64_t seed);
+Sound renderBlip (const BlipSpec&, uint64_t seed);
+Sound renderTone (const ToneSpec&, uint64_t seed);
+Sound renderVoice (const VoiceSpec&, uint64_t seed);
+Sound renderTexture (const TextureSpec&, uint64_t seed);
+Sound renderLoop (const LoopSpec&, uint64_t seed);
+
+/** Removes DC, fades the ends, normalises the peak to -1 dBFS. */
+void finish (Sound&);
+
+} // namespace gen
