@@ -1,0 +1,1 @@
+vemla_add_juce_test(vemla_ideas_tests IdeasTest.cpp)
