@@ -17,7 +17,7 @@ using vemla::stepsPerBar;
 namespace Track = vemla::Track;
 
 constexpr int maxLearnedBars = 4096;          // all files together
-constexpr int maxNotesPerFile = 200000;
+constexpr int maxLearnedNotes = 200000;        // all files together
 constexpr int drumChannel = 10;
 constexpr double quantiseLean = 0.35;         // a note up to 0.35 step early or 0.65 late belongs to a step
 constexpr double fittingError = 0.1;          // a loop length that explains the track this well is taken
@@ -137,11 +137,11 @@ int trackForMelodicPart (const std::vector<std::pair<std::int64_t, int>>& stepsA
     return chordSteps * 4 >= (int) notesAtStep.size() && chordSteps > 0 ? Track::stab : Track::bas;
 }
 
-bool readLoopFile (const juce::File& file, int barsAllowed, LoopFile& loop)
+bool readLoopFile (const juce::File& file, int barsAllowed, int notesAllowed, LoopFile& loop)
 {
     juce::MidiFile midi;
 
-    if (barsAllowed <= 0 || ! readMidiFile (file, midi))
+    if (barsAllowed <= 0 || notesAllowed <= 0 || ! readMidiFile (file, midi))
         return false;
 
     const double ticksPerStep = midi.getTimeFormat() / 4.0;
@@ -197,7 +197,7 @@ bool readLoopFile (const juce::File& file, int barsAllowed, LoopFile& loop)
         {
             const auto& m = holder->message;
 
-            if (! m.isNoteOn() || (int) loop.notes.size() >= maxNotesPerFile)
+            if (! m.isNoteOn() || (int) loop.notes.size() >= notesAllowed)
                 continue;
 
             const double position = m.getTimeStamp() / ticksPerStep;
@@ -691,7 +691,7 @@ StyleLearningResult learnStyleFromMidiFiles (const juce::Array<juce::File>& file
     {
         LoopFile loop;
 
-        if (! readLoopFile (file, maxLearnedBars - totalBars, loop))
+        if (! readLoopFile (file, maxLearnedBars - totalBars, maxLearnedNotes - (int) notes.size(), loop))
             continue;
 
         const std::int64_t offset = (std::int64_t) totalBars * stepsPerBar;
