@@ -48,7 +48,14 @@ TEST (SampleBank, IndexesEveryPrefixAtItsCountAndLeavesTheLoopsOut)
     };
     auto& bank = SampleBank::instance();
     for (const auto& [key, count] : counts)
-        EXPECT_EQ (bank.listByKey (key).size(), count) << (char) key;
+    {
+        const auto names = bank.listByKey (key);
+        ASSERT_EQ (names.size(), count) << (char) key;
+        // Numbered 01..count without gaps, so natural order is number order.
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE (names[i].startsWith (juce::String::charToString (key) + juce::String (i + 1).paddedLeft ('0', 2) + "_"))
+                << names[i];
+    }
 
     EXPECT_EQ (bank.getSampleNames().size(), 220);
     for (const auto& name : bank.getSampleNames())
