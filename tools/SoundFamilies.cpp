@@ -13,8 +13,24 @@ constexpr double kDcCornerHz = 5.0;
 constexpr double kFadeInSeconds = 0.0005;
 constexpr double kFadeOutSeconds = 0.08;
 
-// The six square partials of the classic analogue hat, in hertz.
+// The six square partials of the classic analogue hat, in hertz, raised to cymbal range.
 constexpr double kHatPartials[] = { 205.3, 304.4, 369.6, 522.7, 540.0, 800.0 };
+constexpr double kHatPartialScale = 1.7;
+constexpr double kJinglePartialScale = 9.3;     // tambourine and chain jingles
+
+// Membranes: the stick's click, its tonal tick and the hand slap.
+constexpr double kClickSeconds = 0.0025;
+constexpr double kClickTickSeconds = 0.0012;
+constexpr double kClickTickRatio = 0.35;        // tick pitch relative to the click band
+constexpr double kSlapSeconds = 0.06;
+constexpr double kOvertoneDecayRatio = 0.35;    // overtones die sooner than the body
+
+// Dub echo: only the mids feed back, as on a tape echo.
+constexpr double kEchoHighPassHz = 280.0;
+constexpr double kEchoLowPassHz = 2800.0;
+
+constexpr double kStrikeBendSeconds = 0.015;    // struck metal starts slightly sharp
+constexpr double kVibratoFadeInSeconds = 0.3;
 
 /** Sample-and-hold plus word-length reduction: the lo-fi sampler sound. */
 class Crusher
@@ -77,8 +93,8 @@ void addEcho (Sound& s, double amount, double seconds, double feedback, bool ste
     const int delay = framesFor (seconds);
     Delay lineA (delay + 2), lineB (delay + 2);
     Svf highA, lowA, highB, lowB;
-    highA.set (280.0, 0.7); lowA.set (2800.0, 0.7);
-    highB.set (280.0, 0.7); lowB.set (2800.0, 0.7);
+    highA.set (kEchoHighPassHz, 0.7); lowA.set (kEchoLowPassHz, 0.7);
+    highB.set (kEchoHighPassHz, 0.7); lowB.set (kEchoLowPassHz, 0.7);
 
     for (int i = 0; i < s.size(); ++i)
     {
@@ -166,10 +182,10 @@ Sound renderMembrane (const MembraneSpec& spec, uint64_t seed)
         const double n = noise.next();
 
         double x = body.sine (hz) * amp;
-        x += spec.overtone * over.sine (hz * spec.overtoneRatio) * decay (t, spec.decaySeconds * 0.35);
-        x += spec.click * 1.5 * clickBand.band (n) * std::exp (-t / 0.0025);
-        x += spec.click * 0.4 * std::sin (kTwoPi * spec.clickHz * 0.35 * t) * std::exp (-t / 0.0012);
-        x += spec.slap * slapBand.band (n) * decay (t, 0.06);
+        x += spec.overtone * over.sine (hz * spec.overtoneRatio) * decay (t, spec.decaySeconds * kOvertoneDecayRatio);
+        x += spec.click * 1.5 * clickBand.band (n) * std::exp (-t / kClickSeconds);
+        x += spec.click * 0.4 * std::sin (kTwoPi * spec.clickHz * kClickTickRatio * t) * std::exp (-t / kClickTickSeconds);
+        x += spec.slap * slapBand.band (n) * decay (t, kSlapSeconds);
         x = softClip (x, spec.drive);
         if (spec.clip > 0.0)
             x = std::clamp (x * (1.0 + spec.clip), -1.0, 1.0);
@@ -213,7 +229,7 @@ Sound renderHat (const HatSpec& spec, uint64_t seed)
         const double t = timeOf (i);
         double metal = 0.0;
         for (size_t p = 0; p < partials.size(); ++p)
-            metal += partials[p].pulse (kHatPartials[p] * spec.pitch * 1.7);
+            metal += partials[p].pulse (kHatPartials[p] * spec.pitch * kHatPartialScale);
         const double raw = spec.metal * metal / 6.0 + spec.noise * noise.next();
         const double bright = high.high (raw);
         double x = (0.6 * band.band (bright) + 0.4 * bright) * attackRamp (t, spec.attackSeconds)
@@ -270,7 +286,7 @@ Sound renderNoiseHit (const NoiseHitSpec& spec, uint64_t seed)
         {
             double metal = 0.0;
             for (size_t j = 0; j < jingles.size(); ++j)
-                metal += jingles[j].pulse (kHatPartials[j] * 9.3);
+                metal += jingles[j].pulse (kHatPartials[j] * kJinglePartialScale);
             x += spec.jingle * metal / 6.0 * env;
         }
         if (spec.tone > 0.0)
@@ -302,7 +318,7 @@ Sound renderModal (const ModalSpec& spec, uint64_t seed)
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
-        const double bend = 1.0 + spec.pitchDrop * std::exp (-t / 0.015);
+        const double bend = 1.0 + spec.pitchDrop * std::exp (-t / kStrikeBendSeconds);
         const double modulation = spec.fm * decay (t, spec.fmDecaySeconds)
                                   * std::sin (kTwoPi * spec.baseHz * spec.fmRatio * t);
         double x = 0.0;
@@ -379,7 +395,7 @@ Sound renderTone (const ToneSpec& spec, uint64_t seed)
     {
         const double t = timeOf (i);
         const double pitchCents = spec.bendCents * std::exp (-t / spec.bendSeconds)
-                                  + spec.vibratoCents * std::sin (kTwoPi * spec.vibratoHz * t) * std::min (1.0, t / 0.3);
+                                  + spec.vibratoCents * std::sin (kTwoPi * spec.vibratoHz * t) * std::min (1.0, t / kVibratoFadeInSeconds);
         const double fmEnv = spec.fmIndex * decay (t, spec.fmDecaySeconds);
 
         double left = 0.0, right = 0.0;
