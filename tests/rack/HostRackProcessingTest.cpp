@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace vemla;
 using namespace vemla::rackTest;
@@ -324,4 +325,61 @@ TEST (HostRackProcessing, ProcessingAddsNoAllocationToWhatThePluginsDoThemselves
     AllocationCounter::start();
     runRack (50);
     EXPECT_LE (AllocationCounter::stop(), byPlugins);
+}
+
+TEST (HostRackProcessing, TheAudioThreadKeepsPlayingWhileTheMessageThreadChangesTheRack)
+{
+    TemporaryHome home;
+    HostRack rack;
+    rack.prepare (48000.0);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> pieces { 0 }, nonFinite { 0 };
+
+    std::thread audio ([&]
+    {
+        std::vector<float> l (512), r (512);
+        const NoteEvent events[] = { note (0, 0, 60, 1.0f, 300), note (1, 10, 62, 0.5f, 5000) };
+        const float macros[4] = { 0.3f, 0.6f, 0.9f, 0.1f };
+
+        while (running)
+        {
+            for (int t = 0; t < 2; ++t)
+            {
+                std::fill (l.begin(), l.end(), 0.0f);
+                std::fill (r.begin(), r.end(), 0.0f);
+                rack.processInstrument (t, events, 2, macros, l.data(), r.data(), 256);
+                rack.processEffect (t, l.data(), r.data(), 256);
+
+                for (int i = 0; i < 256; ++i)
+                    if (! std::isfinite (l[(size_t) i]) || ! std::isfinite (r[(size_t) i]))
+                        ++nonFinite;
+            }
+            ++pieces;
+        }
+    });
+
+    for (int round = 0; round < 6; ++round)
+    {
+        for (int t = 0; t < 2; ++t)
+        {
+            ASSERT_EQ (rack.loadPluginIntoSlot (t, describe (synthBundle()), noState, false), "");
+            ASSERT_EQ (rack.loadPluginIntoSlot (t, describe (round % 2 == 0 ? effectBundle() : monoEffectBundle()), noState, true), "");
+            rack.autoMapMacros (t);
+            rack.randomiseParameters (t, false, 1.0f);
+            rack.undoRandomise (t, false);
+            rack.beginLearn (t, 1);
+            rack.setMacro (t, 1, { 2, 0.1f, 0.9f, -1.0f });
+            rack.saveState();
+        }
+
+        rack.prepare (round % 2 == 0 ? 44100.0 : 48000.0);
+        rack.unloadSlot (round % 2, false);
+    }
+
+    running = false;
+    audio.join();
+
+    EXPECT_GT (pieces.load(), 0);
+    EXPECT_EQ (nonFinite.load(), 0);
 }
