@@ -10,6 +10,7 @@ namespace
 {
 
 constexpr double kMaxSampleSeconds = 12.0;
+constexpr double kHighestSampleRate = 768000.0;
 
 bool isEmbeddedIdentifier (const char* identifier)
 {
@@ -65,6 +66,10 @@ std::unique_ptr<SampleData> decodeSampleData (juce::AudioFormatManager& formats,
     if (reader == nullptr)
         return nullptr;
     stream.release(); // the reader owns the stream now
+
+    // A broken header could claim any rate; no real sample needs more than this.
+    if (! (reader->sampleRate > 0.0 && reader->sampleRate <= kHighestSampleRate))
+        return nullptr;
 
     const auto frames = std::min ((juce::int64) (reader->sampleRate * kMaxSampleSeconds), reader->lengthInSamples);
     if (frames < 2 || reader->numChannels < 1)
