@@ -23,16 +23,17 @@ juce::int64 framesInFile (const juce::String& name)
     return reader != nullptr ? reader->lengthInSamples : -1;
 }
 
-/** A one-channel FLAC file of the given length, made in memory. */
-juce::MemoryBlock makeFlac (int frames, double rate)
+/** A FLAC file of the given length, made in memory; channel c holds a sine at (c + 1) times the rate. */
+juce::MemoryBlock makeFlac (int frames, double rate, int channels = 1)
 {
     juce::MemoryBlock block;
     juce::FlacAudioFormat flac;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        flac.createWriterFor (new juce::MemoryOutputStream (block, false), rate, 1, 16, {}, 0));
-    juce::AudioBuffer<float> buffer (1, frames);
-    for (int i = 0; i < frames; ++i)
-        buffer.setSample (0, i, 0.25f * std::sin (0.01f * (float) i));
+        flac.createWriterFor (new juce::MemoryOutputStream (block, false), rate, (unsigned int) channels, 16, {}, 0));
+    juce::AudioBuffer<float> buffer (channels, frames);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < frames; ++i)
+            buffer.setSample (c, i, 0.25f * std::sin (0.01f * (float) ((c + 1) * i)));
     writer->writeFromAudioSampleBuffer (buffer, 0, frames);
     writer.reset();
     return block;
@@ -138,6 +139,20 @@ TEST (SampleBank, CutsDecodedSamplesAfterTwelveSeconds)
         EXPECT_EQ (sample->rootNote, 5);
         EXPECT_EQ (sample->sourceSampleRate, 22050.0);
     }
+}
+
+TEST (SampleBank, KeepsTheFirstTwoChannelsOfAWiderFile)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto file = makeFlac (1000, 44100.0, 3);
+    const auto sample = vemla::decodeSampleData (formats, file.getData(), file.getSize(), -1);
+    ASSERT_NE (sample, nullptr);
+    ASSERT_EQ (sample->channel0.size(), 1001u);
+    ASSERT_EQ (sample->channel1.size(), 1001u);
+    // The second channel is the file's second one, not a copy of the first.
+    EXPECT_NEAR (sample->channel1[100], 0.25f * std::sin (2.0f), 1.0e-3f);
+    EXPECT_NEAR (sample->channel0[100], 0.25f * std::sin (1.0f), 1.0e-3f);
 }
 
 TEST (SampleBank, RefusesFilesTooShortOrUnreadable)
