@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The binary container a plug-in state travels in: the magic number 0x21324356, the byte
+    count of the XML text, the XML text as one line of UTF-8, and a terminating zero; the same
+    bytes juce::AudioProcessor::copyXmlToBinary writes.
+
+    A state comes from outside (a project file, a preset, another version), so reading it
+    checks everything before the framework's recursive XML parser sees it: the size, the
+    UTF-8, and that the text is a plain element tree (elements, attributes in quotes with
+    names free of ':', the five named entities and numeric character references, comments,
+    processing instructions before the root) no deeper than maxDepth. Anything else is
+    refused whole.
+*/
+namespace StateContainer
+{
+    /** Largest state accepted, in bytes: as large as the rack lets a hosted plug-in's state be. */
+    constexpr int maxBytes = 256 * 1024 * 1024;
+
+    /** Deepest element nesting accepted; the state itself nests three deep. */
+    constexpr int maxDepth = 16;
+
+    constexpr juce::uint32 magicNumber = 0x21324356;
+
+    /** Writes the element into a container, replacing the block's content. */
+    void write (const juce::XmlElement& xml, juce::MemoryBlock& destData);
+
+    /** Reads a container; null when the bytes are not one or the XML is refused. */
+    std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
+
+    /** The element depth of an XML text in the accepted form, or -1 when the text is not in
+        that form (or is not valid UTF-8, or holds a zero byte). Stops counting, and refuses,
+        beyond maxDepth. */
+    int checkedDepth (const char* text, size_t numBytes);
+}
