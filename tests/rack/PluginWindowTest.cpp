@@ -40,6 +40,12 @@ TEST (PluginWindow, ShowsThePluginsOwnEditorInAFixedWindow)
     EXPECT_EQ (window->getContentComponent()->getWidth(), 320);
     EXPECT_EQ (window->getContentComponent()->getHeight(), 180);
 
+    // The window follows its content when the plug-in resizes its editor.
+    window->getContentComponent()->setSize (400, 250);
+    EXPECT_EQ (window->getContentComponent()->getWidth(), 400);
+    EXPECT_GE (window->getWidth(), 400);
+    EXPECT_GE (window->getHeight(), 250);
+
     // Showing again only raises the same window.
     rack.showPluginWindow (2, false);
     EXPECT_EQ (rack.getSlot (2, false).window.get(), window);
