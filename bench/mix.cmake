@@ -5,3 +5,6 @@ vemla_add_plain_benchmark(vemla_voice_bank_bench ${CMAKE_CURRENT_LIST_DIR}/Voice
     ${PROJECT_SOURCE_DIR}/processor/BusEffects.cpp
     ${PROJECT_SOURCE_DIR}/processor/DubEcho.cpp)
 target_link_libraries(vemla_voice_bank_bench PRIVATE vemla_voices_dsp)
+
+# The same with the embedded samples, which need the plug-in's shared code to decode.
+vemla_add_juce_benchmark(vemla_voice_bank_samples_bench ${CMAKE_CURRENT_LIST_DIR}/VoiceBankSamplesBench.cpp)
