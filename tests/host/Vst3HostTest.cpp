@@ -84,25 +84,25 @@ TEST_F (HostedVemla, StateSurvivesARoundTrip)
     auto& params = instance->getParameters();
     ASSERT_GT (params.size(), 0);
 
-    juce::Array<float> changed;
-    for (int i = 0; i < params.size(); ++i)
-    {
-        auto* p = params[i];
-        auto value = p->getValue() < 0.5f ? 0.75f : 0.25f;
-        p->setValueNotifyingHost (value);
-        changed.add (p->getValue());
-    }
+    for (auto* p : params)
+        if (! isWrapperBypass (*p))
+            p->setValueNotifyingHost (p->getDefaultValue() < 0.5f ? 0.75f : 0.25f);
 
+    // The plug-in snaps choices and steps to legal values, so its own saved state is the
+    // reference, not the values the host asked for.
     auto saved = stateOf (*instance);
     ASSERT_GT (saved.getSize(), 0u);
 
     for (auto* p : params)
         p->setValueNotifyingHost (p->getDefaultValue());
+    ASSERT_NE (stateOf (*instance), saved) << "the defaults must differ from the saved state";
 
     instance->setStateInformation (saved.getData(), (int) saved.getSize());
-    for (int i = 0; i < params.size(); ++i)
-        if (! isWrapperBypass (*params[i]))
-            EXPECT_NEAR (params[i]->getValue(), changed[i], 1.0e-5f) << params[i]->getName (64);
+    EXPECT_EQ (stateOf (*instance), saved);
+
+    for (auto* p : params)
+        if (! isWrapperBypass (*p))
+            EXPECT_GT (std::abs (p->getValue() - p->getDefaultValue()), 0.01f) << p->getName (64);
 }
 
 TEST_F (HostedVemla, IgnoresAStateThatIsNotItsOwn)
