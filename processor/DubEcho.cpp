@@ -35,6 +35,7 @@ void DubEcho::reset() noexcept
     std::fill (lineLeft.begin(), lineLeft.end(), 0.0f);
     std::fill (lineRight.begin(), lineRight.end(), 0.0f);
     writeIndex = 0;
+    silent = true;
     highPassLeft.clear();
     highPassRight.clear();
     lowPassLeft.clear();
@@ -61,6 +62,21 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     lowPassRight.setCoefficients (toneHz, toneQ, sampleRate);
 
     const float wowStep = wowHz / sampleRate;
+
+    // Lines that only ever held zeros return zeros: skip the work, keep the clocks.
+    if (silent)
+    {
+        silent = std::all_of (input, input + numSamples, [] (float x) { return x == 0.0f; });
+
+        if (silent)
+        {
+            for (int i = 0; i < numSamples; ++i)
+                wowPhase = vemla::advancePhase (wowPhase, wowStep);
+            writeIndex = (writeIndex + numSamples) % length;
+            return;
+        }
+    }
+
     float written = 0.0f;
 
     for (int i = 0; i < numSamples; ++i)

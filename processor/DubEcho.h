@@ -37,4 +37,5 @@ private:
     float sampleRate = 44100.0f;
     vemla::StateVariableFilter highPassLeft, highPassRight, lowPassLeft, lowPassRight;
     float wowPhase = 0.0f;
+    bool silent = true;   // nothing but zeros entered since the last reset
 };

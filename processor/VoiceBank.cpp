@@ -80,6 +80,7 @@ void VoiceBank::reset()
         sample[t]->reset();
         acid[t]->reset();
         trackEffects[t].reset();
+        synthPlayed[t] = samplePlayed[t] = acidPlayed[t] = false;
     }
 
     busCrush.reset();
@@ -123,9 +124,18 @@ void VoiceBank::dispatch (const NoteEvent& e)
 
     switch (mode[e.track].load (std::memory_order_relaxed))
     {
-        case sampled:   sample[e.track]->noteOn (e.note, e.velocity, flag, e.lengthSamples); break;
-        case acidSynth: acid[e.track]->noteOn (e.note, e.velocity, flag, e.lengthSamples); break;
-        default:        synth[e.track]->noteOn (e.note, e.velocity, flag, e.lengthSamples); break;
+        case sampled:
+            sample[e.track]->noteOn (e.note, e.velocity, flag, e.lengthSamples);
+            samplePlayed[e.track] = true;
+            break;
+        case acidSynth:
+            acid[e.track]->noteOn (e.note, e.velocity, flag, e.lengthSamples);
+            acidPlayed[e.track] = true;
+            break;
+        default:
+            synth[e.track]->noteOn (e.note, e.velocity, flag, e.lengthSamples);
+            synthPlayed[e.track] = true;
+            break;
     }
 }
 
@@ -171,9 +181,12 @@ void VoiceBank::renderBlock (const NoteEvent* events, int numEvents, float* outL
 
             float* left = trackLeft[t].data() + pos;
             float* right = trackRight[t].data() + pos;
-            synth[t]->render (left, right, end - pos);
-            sample[t]->render (left, right, end - pos);
-            acid[t]->render (left, right, end - pos);
+            if (synthPlayed[t])
+                synth[t]->render (left, right, end - pos);
+            if (samplePlayed[t])
+                sample[t]->render (left, right, end - pos);
+            if (acidPlayed[t])
+                acid[t]->render (left, right, end - pos);
         }
 
         pos = end;

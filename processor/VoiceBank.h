@@ -98,6 +98,10 @@ private:
     std::unique_ptr<vemla::SampleEngine> sample[tracks];
     std::unique_ptr<vemla::AcidEngine> acid[tracks];
 
+    // Which voices took a note since the last reset. A voice that never did is silent,
+    // echo lines included, so rendering it is skipped; the output stays the same.
+    bool synthPlayed[tracks] = {}, samplePlayed[tracks] = {}, acidPlayed[tracks] = {};
+
     std::vector<float> trackLeft[tracks], trackRight[tracks];
     std::vector<float> kickLeft, kickRight, busLeft, busRight, echoIn, pumpEnvelope;
     std::vector<float> modulation;

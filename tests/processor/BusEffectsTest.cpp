@@ -33,6 +33,14 @@ std::vector<float> ramp (int n)
 
 float quantised (float x, float q) { return std::round (q * x) / q; }
 
+float peak (const std::vector<float>& v)
+{
+    float p = 0.0f;
+    for (float x : v)
+        p = std::max (p, std::abs (x));
+    return p;
+}
+
 int loudestIndex (const std::vector<float>& v)
 {
     int best = 0;
@@ -366,4 +374,35 @@ TEST (SweepSine, FollowsTheSineOverTheWholeCycle)
         const float phase = (float) i / 100000.0f;
         ASSERT_NEAR (sweepSine (phase), std::sin (6.283185307179586 * phase), 4.0e-6) << phase;
     }
+}
+
+TEST (DubEcho, SilentPiecesKeepTheWowAndLinesInStep)
+{
+    // One echo skips its silent pieces, the other is kept busy by an inaudible input;
+    // the repeat of a later impulse must come out the same from both.
+    auto runWith = [] (float quietInput)
+    {
+        DubEcho echo;
+        echo.prepare (rate);
+        std::vector<float> input (512), left (512), right (512), out;
+        for (int piece = 0; piece < 120; ++piece)
+        {
+            std::fill (input.begin(), input.end(), piece < 60 ? quietInput : 0.0f);
+            if (piece == 60)
+                input[100] = 0.5f;
+            std::fill (left.begin(), left.end(), 0.0f);
+            std::fill (right.begin(), right.end(), 0.0f);
+            echo.process (input.data(), left.data(), right.data(), 512, 0.4f, 0.6f, 0.5f, 1.0f);
+            out.insert (out.end(), left.begin(), left.end());
+            out.insert (out.end(), right.begin(), right.end());
+        }
+        return out;
+    };
+
+    const auto skipping = runWith (0.0f);
+    const auto busy = runWith (1.0e-30f);
+    ASSERT_EQ (skipping.size(), busy.size());
+    for (size_t i = 0; i < skipping.size(); ++i)
+        ASSERT_NEAR (skipping[i], busy[i], 1.0e-12f) << i;
+    EXPECT_GT (peak (skipping), 0.1f);
 }
