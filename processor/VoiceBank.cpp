@@ -47,7 +47,8 @@ VoiceBank::~VoiceBank() = default;
 
 void VoiceBank::prepare (double newSampleRate)
 {
-    sampleRate = newSampleRate;
+    // A host that reports no usable rate gets the voices' own default rather than NaN filters.
+    sampleRate = std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 44100.0;
     maxBlock = maxPieceSamples;
 
     for (int t = 0; t < tracks; ++t)

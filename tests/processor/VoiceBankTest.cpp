@@ -132,6 +132,22 @@ TEST (VoiceBank, RenderBeforePrepareWritesNothing)
     EXPECT_EQ (right, std::vector<float> (piece, -0.25f));
 }
 
+TEST (VoiceBank, UnusableSampleRateFallsBackToTheDefault)
+{
+    for (double bad : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN() })
+    {
+        VoiceBank bank;
+        bank.prepare (bad);
+        EXPECT_EQ (bank.getSampleRate(), 44100.0);
+
+        const auto e = note (0, kick, 36);
+        std::vector<float> left (piece), right (piece);
+        bank.renderBlock (&e, 1, left.data(), right.data(), piece);
+        EXPECT_TRUE (allFinite (left) && allFinite (right));
+        EXPECT_GT (peak (left), 0.0f);
+    }
+}
+
 TEST (VoiceBank, PiecesAreCutToFiveHundredTwelveSamples)
 {
     auto bank = preparedBank();
