@@ -12,3 +12,6 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir build --output-on-failure -j "$jobs"
 fi
+
+# The plug-in state reader against random and hostile bytes, for about a minute.
+bash tools/fuzz.sh 60
