@@ -57,6 +57,9 @@ public:
     void renderBlock (const NoteEvent* events, int numEvents, float* outLeft, float* outRight, int numSamples,
                       const float* const* hostedLeft = nullptr, const float* const* hostedRight = nullptr);
 
+    /** The voices of a track, for macros, tempo, tune, samples and acid patches. Notes
+        reach them only through renderBlock's events: a voice that never took a note
+        there since the last reset is not rendered. */
     vemla::IEngine& synthVoice (int track) noexcept        { return *synth[track]; }
     vemla::SampleEngine& sampleVoice (int track) noexcept  { return *sample[track]; }
     vemla::AcidEngine& acidVoice (int track) noexcept      { return *acid[track]; }
