@@ -2,18 +2,36 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "conductor/Conductor.h"
+#include "conductor/LaneModulator.h"
+#include "processor/MidiNoteWriter.h"
+#include "processor/ProcessorRecords.h"
+#include "processor/VoiceBank.h"
+#include "rack/HostRack.h"
+
+#include <atomic>
+#include <memory>
+
 /** The plug-in's audio processor: the root owner of everything that makes sound.
 
-    The VST3 client and the standalone shell create it through createPluginFilter;
-    both deliverables share this class and differ only in where the transport comes from.
+    The VST3 client and the standalone shell create it through createPluginFilter; both
+    deliverables share this class and differ only in where the transport comes from: the
+    host's play head in the plug-in, the `spela` and `tempo` parameters in the standalone
+    program. Construction and destruction are cheap, because a host may build an instance
+    only to ask it a few questions.
 */
 class VemlaProcessor : public juce::AudioProcessor,
                        private juce::Timer
 {
 public:
+    static constexpr int trackCount = vemla::trackCount;
+    static constexpr int maxPins = 32;
+    static constexpr int maxPendingStutter = 128;
+
     VemlaProcessor();
     ~VemlaProcessor() override;
 
+    //==============================================================================
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
@@ -38,14 +56,154 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    //==============================================================================
+    /** The parameter layout: the instrument's 107 host parameters. */
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** The conductor settings the parameters call for now. Safe on any thread. */
+    vemla::ConductorSettings readConductorSettings() const;
+
+    /** Turns the parameters into conductor, voice-bank and lane settings; once per block. */
+    void applyParameters();
+
+    /** The voice bank's route to a track's hosted effect; the context is the rack. */
+    static void runTrackEffect (void* context, int track, float* left, float* right, int numSamples);
+
+    /** Applies the lanes that act on notes (Ton, Stutter) to the piece's events and sorts
+        them again; returns the new event count. */
+    int applyLanesToEvents (int count, int numSamples, double bpm);
+
+    /** Serves the editor's pin requests when the pin lock is free; audio thread only. */
+    void handlePinRequests();
+
+    /** Publishes the display snapshot at the end of a block. */
+    void publishDisplayState (int currentStep);
+
+    /** Writes a note event as MIDI at a position in the block. */
+    void sendEventAsMidi (juce::MidiBuffer& midi, const NoteEvent& event, int samplePosition);
+
+    /** Writes a note-off for every note sent and not yet released. */
+    void releaseHeldMidiNotes (juce::MidiBuffer& midi);
+
+    //==============================================================================
+    /** Track sounds: "synt", "vemla:<row>:<seed>", a sample name, or empty for the kit's sample.
+        All of these run on the message thread. */
+    void setTrackSound (int track, const juce::String& source);
+    juce::String getTrackSoundSource (int track) const;
+    juce::String getTrackSoundLabel (int track) const;
+    void randomiseTrackSound (int track);
+    void reloadTrackSounds();
+    int resolveKitIndex() const;
+    juce::String getCurrentKitName() const;
+    static juce::String getTrackName (int track);
+
+    /** Reloads the track sounds when the kit the settings call for has changed; the 100 ms
+        timer calls it, so a kit or style change reaches the tracks within 100 ms. */
+    void followKit();
+
+    //==============================================================================
+    /** Takes the pin lock from the message thread: one attempt, then 20 more, then one after
+        each yield. The audio thread never waits for it. */
+    void lockPins() noexcept;
+    void unlockPins() noexcept;
+
+    /** Hands a whole new pin list (e.g. from a restored state) to the audio thread, which
+        takes it at its next block. Message thread; pins are sorted by bar and cut to 32. */
+    void requestPinReplacement (const PinnedBar* pins, int count);
+
+    //==============================================================================
+    /** A listener for the note events of every piece (tests and tools only): called on the
+        audio thread with the piece's final events and the piece's position in the block. */
+    using EventObserver = void (*) (void* context, const NoteEvent* events, int count,
+                                    int piecePosition, int pieceLength);
+    void setEventObserver (EventObserver observer, void* context) noexcept;
+
+    /** Whether the song follows the own transport (`spela`, `tempo`) instead of the host's play
+        head; true in the standalone program. */
+    bool usesOwnTransport() const noexcept;
+    void setUsesOwnTransport (bool own) noexcept { ownTransport = own; }
+
+    //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
+    DisplayState display;
+    vemla::HostRack rack;
+    vemla::Conductor conductor;
+    VoiceBank bank;
+
+    NoteEvent events[maxEventsPerPiece] {};
+    float mixLeft[maxPieceSamples] {}, mixRight[maxPieceSamples] {};
+    float hostedLeft[trackCount][maxPieceSamples] {}, hostedRight[trackCount][maxPieceSamples] {};
+
+    double sampleRate = 44100.0;
+    double lastTempo = -1.0;
+    double standalonePosition = 0.0;
+    bool wasPlaying = false;
+    vemla::ConductorSettings lastSettings;
+    bool lastSettingsValid = false;
+    std::atomic<int> midiRootOverride { -1 };
+    int lastRootIndex = -1;
+    juce::AudioProcessLoadMeasurer loadMeasurer;
+
+    std::atomic<int> activeLearnedStyle { -1 };
+    std::atomic<int> learnedStyleSerial { 0 };
+
+    PinnedBar pinnedBars[maxPins] {};
+    int pinStamps[maxPins] {};
+    std::atomic<int> pinCount { 0 };
+    int pinStampCounter = 0;
+    std::atomic<int> pinChangeCounter { 0 };
+    std::atomic<bool> pinBarRequest { false }, unpinRequest { false }, clearPinsRequest { false };
+    std::atomic<int> pinsLock { 0 };
+
+    std::shared_ptr<int> aliveToken;
+
+    vemla::LaneModulator lanes;
+    NoteEvent lastTrackEvent[trackCount] {};
+    NoteEvent pendingStutter[maxPendingStutter] {};
+    int pendingStutterCount = 0;
+
+    juce::String trackSoundSources[trackCount];
+    int loadedKitIndex = -1;
+    juce::String loadedSoundNames[trackCount];
 
 private:
     void timerCallback() override;
 
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    /** The plain values of every parameter, fetched once; read lock-free on the audio thread. */
+    struct ParameterValues
+    {
+        std::atomic<float>* seed {}; std::atomic<float>* stil {}; std::atomic<float>* kaos {};
+        std::atomic<float>* fras {}; std::atomic<float>* langd {}; std::atomic<float>* energiAuto {};
+        std::atomic<float>* energi {}; std::atomic<float>* svang {}; std::atomic<float>* pump {};
+        std::atomic<float>* rot {}; std::atomic<float>* volym {}; std::atomic<float>* tempo {};
+        std::atomic<float>* spela {}; std::atomic<float>* kit {}; std::atomic<float>* midiUt {};
+        std::atomic<float>* kanaler {}; std::atomic<float>* evighet {}; std::atomic<float>* stilVandring {};
+        std::atomic<float>* tonVandring {};
+        std::atomic<float>* level[trackCount] {}; std::atomic<float>* lock[trackCount] {};
+        std::atomic<float>* echoSend[trackCount] {};
+        std::atomic<float>* kross {}; std::atomic<float>* skev {}; std::atomic<float>* ekoTid {};
+        std::atomic<float>* ekoFb {}; std::atomic<float>* ekoTon {}; std::atomic<float>* ekoNiv {};
+        std::atomic<float>* lane[vemla::laneCount][8] {};
+    };
 
-    double sampleRate = 44100.0;
+    void fetchParameterPointers();
+    int generateEvents (double ppqPiece, double bpm, int numSamples);
+    void sendPieceAsMidi (juce::MidiBuffer& midi, int count, int piecePosition);
+
+    /** The pin list a message-thread writer hands over, taken by the audio thread under the lock. */
+    PinnedBar stagedPins[maxPins] {};
+    int stagedPinCount = 0;
+    std::atomic<bool> replacePinsRequest { false };
+
+    ParameterValues params;
+    MidiNoteWriter midiWriter;
+    bool midiWasOn = false;
+    bool releaseMidiAtNextBlock = false;
+    double expectedBlockPpq = 0.0;
+    bool ownTransport = false;
+
+    EventObserver eventObserver = nullptr;
+    void* eventObserverContext = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemlaProcessor)
 };

@@ -1,0 +1,151 @@
+#include "ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+// Counts every allocation made on a thread while it is armed, so a test can show that the
+// audio path allocates nothing.
+namespace
+{
+thread_local bool countingAllocations = false;
+std::atomic<long> allocationsSeen { 0 };
+
+void* allocate (std::size_t size)
+{
+    if (countingAllocations)
+        allocationsSeen.fetch_add (1);
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+using testing_support::ProcessorHarness;
+
+namespace
+{
+/** Renders blocks with allocation counting armed and returns how many allocations happened. */
+long allocationsWhile (ProcessorHarness& h, const std::vector<int>& sizes)
+{
+    allocationsSeen = 0;
+    countingAllocations = true;
+    for (int size : sizes)
+        h.render (size);
+    countingAllocations = false;
+    return allocationsSeen.load();
+}
+
+void makeBusy (ProcessorHarness& h)
+{
+    // Every lane on, stutter on all tracks at the caps, echo on every track, crush and skew.
+    const int targets[] = { 6, 6, 6, 2, 1, 3, 5, 11 };
+    for (int lane = 1; lane <= 8; ++lane)
+    {
+        const juce::String b = "b" + juce::String (lane);
+        h.set (b + "mal", (float) targets[lane - 1]);
+        h.set (b + "spar", 6.0f);
+        h.set (b + "steg", 4.0f);
+        h.set (b + "slag", 4.0f);
+        h.set (b + "takt", 0.0f);
+        h.set (b + "djup", 1.0f);
+    }
+    for (int t = 0; t < 6; ++t)
+        h.set ("eko" + juce::String (t), 0.5f);
+    h.set ("kross", 0.5f);
+    h.set ("skev", 0.5f);
+    h.set ("kaos", 1.0f);
+}
+} // namespace
+
+TEST (ProcessorRealTime, ProcessBlockNeverAllocates)
+{
+    const std::vector<int> sizes = { 512, 1, 76, 511, 513, 1100, 0, 2048, 333 };
+
+    const struct { const char* what; std::function<void (ProcessorHarness&)> change; } table[] = {
+        { "steady playing", [] (ProcessorHarness&) {} },
+        { "busy lanes", [] (ProcessorHarness& h) { makeBusy (h); } },
+        { "stop", [] (ProcessorHarness& h) { h.playHead.playing = false; } },
+        { "tempo change", [] (ProcessorHarness& h) { h.playHead.bpm = 171.0; } },
+        { "seed change", [] (ProcessorHarness& h) { h.set ("seed", 4711.0f); } },
+        { "jump back", [] (ProcessorHarness& h) { h.playHead.ppq = 4.0; } },
+        { "jump far", [] (ProcessorHarness& h) { h.playHead.ppq = 4096.0 * 4.0; } },
+        { "pins", [] (ProcessorHarness& h) { h.processor->pinBarRequest = true; h.processor->unpinRequest = true; } },
+        { "clear pins", [] (ProcessorHarness& h) { h.processor->clearPinsRequest = true; } },
+        { "MIDI out off", [] (ProcessorHarness& h) { h.set ("midiUt", 0.0f); } },
+        { "notes in", [] (ProcessorHarness& h) { h.pendingMidi.push_back (juce::MidiMessage::noteOn (1, 50, (juce::uint8) 90)); } },
+    };
+
+    ProcessorHarness h (false);
+    makeBusy (h);
+    h.renderSpan (ProcessorHarness::samplesForQuarterNotes (8.0, 126.0), { 512 }); // warm up
+    for (const auto& row : table)
+    {
+        row.change (h);
+        EXPECT_EQ (allocationsWhile (h, sizes), 0) << row.what;
+        h.playHead.playing = true;
+    }
+}
+
+TEST (ProcessorRealTime, TheCounterSeesAnAllocation)
+{
+    allocationsSeen = 0;
+    countingAllocations = true;
+    auto* block = new std::vector<int> (100);
+    countingAllocations = false;
+    delete block;
+    EXPECT_GE (allocationsSeen.load(), 2);
+}
+
+TEST (ProcessorRealTime, ProcessBlockReturnsWhileOtherThreadsHoldItsLocks)
+{
+    ProcessorHarness h (false);
+    h.render (512);
+
+    std::atomic<bool> holding { false }, release { false };
+    std::thread holder ([&]
+    {
+        h.processor->lockPins();
+        const juce::SpinLock::ScopedLockType slotLock (h.processor->rack.getSlot (0, false).lock);
+        const juce::SpinLock::ScopedLockType effectLock (h.processor->rack.getSlot (5, true).lock);
+        holding = true;
+        while (! release)
+            std::this_thread::yield();
+        h.processor->unlockPins();
+    });
+    while (! holding)
+        std::this_thread::yield();
+
+    h.processor->pinBarRequest = true;
+    for (int block = 0; block < 50; ++block)
+        h.render (512); // would never return if it waited for a lock
+    EXPECT_EQ (h.processor->pinCount.load(), 0);
+
+    release = true;
+    holder.join();
+    h.render (512);
+    EXPECT_EQ (h.processor->pinCount.load(), 1);
+}
+
+TEST (ProcessorRealTime, ConstructingAndDestroyingIsComplete)
+{
+    // A host's compatibility query: build, ask, destroy, without prepare or a block.
+    for (int i = 0; i < 3; ++i)
+    {
+        auto processor = std::make_unique<VemlaProcessor>();
+        EXPECT_EQ (processor->getParameters().size(), 107);
+        EXPECT_TRUE (processor->producesMidi());
+    }
+}
