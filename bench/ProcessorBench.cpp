@@ -14,11 +14,6 @@ constexpr int blockSize = 512;
 constexpr double rate = ProcessorHarness::rate;
 constexpr double blockSeconds = blockSize / rate;
 
-void initialiseJuceOnce()
-{
-    static juce::ScopedJuceInitialiser_GUI juce;
-}
-
 void makeBusy (ProcessorHarness& h)
 {
     // Every lane on (stutter on all tracks, tone, filter, echo throws, chopping, rotation),
@@ -40,7 +35,6 @@ void makeBusy (ProcessorHarness& h)
 
 void renderRealTime (benchmark::State& state, bool busy)
 {
-    initialiseJuceOnce();
     ProcessorHarness h (false);
     if (busy)
         makeBusy (h);
@@ -62,7 +56,6 @@ void BM_ProcessorBusySettings (benchmark::State& state) { renderRealTime (state,
 // regenerates every bar from the song start within that one block.
 void BM_ProcessorBlockAfterJumpBackToBar4096 (benchmark::State& state)
 {
-    initialiseJuceOnce();
     ProcessorHarness h (false);
     h.playHead.ppq = 4100.0 * 4.0;
     h.render (blockSize);
@@ -89,7 +82,6 @@ void BM_ProcessorBlockAfterJumpBackToBar4096 (benchmark::State& state)
 // What a host's compatibility query costs: construct and destroy, without prepare or a block.
 void BM_ProcessorConstructAndDestroy (benchmark::State& state)
 {
-    initialiseJuceOnce();
     for (auto _ : state)
     {
         auto processor = std::make_unique<VemlaProcessor>();
@@ -102,3 +94,16 @@ BENCHMARK (BM_ProcessorDefaultSettings)->Unit (benchmark::kMicrosecond)->MinTime
 BENCHMARK (BM_ProcessorBusySettings)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessorBlockAfterJumpBackToBar4096)->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_ProcessorConstructAndDestroy)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+
+// The processor needs the framework set up (timers, message thread) for its whole life,
+// and torn down in order before the process exits.
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
