@@ -16,5 +16,5 @@ mkdir -p "$corpus" "$findings"
 
 build-fuzz/vemla_state_fuzzer_artefacts/RelWithDebInfo/vemla_state_fuzzer \
     -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$findings/" \
+    -print_final_stats=1 -artifact_prefix="$findings/" -dict=tests/fuzz/state.dict \
     "$corpus" tests/fuzz/seeds
