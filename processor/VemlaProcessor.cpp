@@ -4,6 +4,7 @@
 #include "processor/HostTransport.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
+#include "processor/StepNotes.h"
 #include "conductor/SeedHash.h"
 #include "conductor/StyleTable.h"
 
@@ -12,9 +13,6 @@
 
 namespace
 {
-// Note length in steps, per track.
-constexpr double noteLengthSteps[vemla::trackCount] = { 1.0, 0.3, 0.25, 0.25, 0.8, 1.0 };
-
 // Hits this close below a sample boundary count as on it (in samples).
 constexpr double sampleSnap = 1.0e-6;
 
@@ -196,9 +194,9 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     }
     else
     {
-        auto* playHead = getPlayHead();
-        transport = readHostTransport (playHead != nullptr ? playHead->getPosition()
-                                                           : juce::Optional<juce::AudioPlayHead::PositionInfo>(),
+        auto* hostPlayHead = getPlayHead();
+        transport = readHostTransport (hostPlayHead != nullptr ? hostPlayHead->getPosition()
+                                                               : juce::Optional<juce::AudioPlayHead::PositionInfo>(),
                                        ownBpm);
     }
 
@@ -310,7 +308,6 @@ int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
     conductor.expectedStep = stepEnd;
     conductor.positionKnown = 1;
 
-    const auto seed = vemla::seedWord (conductor.settings.seed);
     const int root = conductor.root;
     int count = 0;
 
@@ -327,32 +324,21 @@ int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
             if (bp.enabled[t] == 0)
                 continue;
 
+            // Every track loops over its own length against the song step, not the bar.
             const auto& pattern = bp.tracks[t];
-            if (pattern.stepCount <= 0)
+            const int loopLength = juce::jmin (pattern.stepCount, vemla::maxSteps);
+            if (loopLength <= 0)
                 continue;
 
-            const auto& st = pattern.steps[(size_t) (s % pattern.stepCount)];
+            const auto& st = pattern.steps[(size_t) (s % loopLength)];
             if (st.hit == 0)
                 continue;
 
-            if (st.probability < 0.999f)
-            {
-                auto stream = vemla::seedStream (seed, (std::uint64_t) s, (std::uint64_t) (991 + t));
-                if (! (st.probability > vemla::drawUnit (stream)))
-                    continue;
-            }
+            if (! stepSounds (st, conductor.settings.seed, s, t))
+                continue;
 
-            double offset = st.offset;
-
-            if ((s & 1) != 0 && t != vemla::Track::kick)
-            {
-                const auto& style = vemla::styleRecordFor (bp.style, conductor.settings.learnedStyle);
-                const float amount = style.swing + conductor.swing + bp.swingAdd;
-                offset += juce::jmin (amount, 1.0f) * 0.25;
-            }
-
-            if (t == vemla::Track::stab)
-                offset += bp.stabDelay;
+            const auto& style = vemla::styleRecordFor (bp.style, conductor.settings.learnedStyle);
+            const double offset = stepDelayInSteps (st, t, s, bp, style, conductor.swing);
 
             // The sample the hit falls on. Rounding noise in the running step position differs
             // with the block sizes, so a hit within a millionth of a sample below a sample
@@ -368,27 +354,9 @@ int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
 
             NoteEvent e;
             e.sampleOffset = (int) sampleInPiece;
-
-            float velocity = st.velocity / 127.0f;
-            if (t == vemla::Track::hat)
-                velocity *= bp.energy * 0.35f + 0.75f;
-            else if (t == vemla::Track::perc)
-                velocity *= bp.energy * 0.4f + 0.6f;
-            e.velocity = juce::jlimit (0.05f, 1.0f, velocity);
-
-            const int tr = bp.transposition;
-            switch (t)
-            {
-                case vemla::Track::kick:  e.note = 36; break;
-                case vemla::Track::hat:   e.note = st.open != 0 ? 46 : 42; break;
-                case vemla::Track::click: e.note = 37; break;
-                case vemla::Track::perc:  e.note = juce::jlimit (40, 110, 75 + st.semitone); break;
-                case vemla::Track::bas:   e.note = juce::jlimit (24, 72, root + tr + st.semitone); break;
-                default:                  e.note = juce::jlimit (36, 84, root + tr + 12); break;
-            }
-
-            const double lengthSteps = (t == vemla::Track::hat && st.open != 0) ? 1.0 : noteLengthSteps[t];
-            e.lengthSamples = (int) (lengthSteps / stepsPerSample);
+            e.velocity = stepVelocity (st, t, bp.energy);
+            e.note = stepNoteNumber (st, t, root, bp.transposition);
+            e.lengthSamples = (int) (stepLengthInSteps (t, st.open != 0) / stepsPerSample);
             e.flag = st.open;
             e.track = t;
             events[count++] = e;

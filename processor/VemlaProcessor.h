@@ -4,6 +4,7 @@
 
 #include "conductor/Conductor.h"
 #include "conductor/LaneModulator.h"
+#include "processor/LearnedStyle.h"
 #include "processor/MidiNoteWriter.h"
 #include "processor/ProcessorRecords.h"
 #include "processor/VoiceBank.h"
@@ -144,6 +145,7 @@ public:
     int lastRootIndex = -1;
     juce::AudioProcessLoadMeasurer loadMeasurer;
 
+    LearnedStyle learnedStyles[2];
     std::atomic<int> activeLearnedStyle { -1 };
     std::atomic<int> learnedStyleSerial { 0 };
 

@@ -43,8 +43,8 @@ vemla::ConductorSettings VemlaProcessor::readConductorSettings() const
     for (int t = 0; t < trackCount; ++t)
         s.locks[t] = toSwitch (params.lock[t]) ? 1 : 0;
 
-    // Learned styles arrive with the plug-in state; until one is active there is none.
-    s.learnedStyle = nullptr;
+    const int learned = activeLearnedStyle.load (std::memory_order_relaxed);
+    s.learnedStyle = juce::isPositiveAndBelow (learned, 2) ? &learnedStyles[learned].style : nullptr;
     s.learnedSerial = learnedStyleSerial.load (std::memory_order_relaxed);
     s.pins = pinnedBars;
     s.pinCount = pinCount.load (std::memory_order_relaxed);

@@ -342,3 +342,32 @@ TEST (ProcessorLifecycle, ASecondPrepareKeepsPinsAndPositionButRegeneratesBars)
     EXPECT_EQ (h.processor->conductor.cache[0].bar, vemla::Conductor::emptySlotMarker);
     EXPECT_EQ (h.processor->lastTempo, -1.0);
 }
+
+TEST (ProcessorBlocks, AnActiveLearnedStyleIsWhatTheConductorPlays)
+{
+    ProcessorHarness h;
+    playEverything (h);
+    auto& p = *h.processor;
+    EXPECT_EQ (p.readConductorSettings().learnedStyle, nullptr);
+
+    p.learnedStyles[1].copyFrom (vemla::styleTable[2]);
+    p.learnedStyles[1].completeUnsavedFields();
+    p.activeLearnedStyle = 1;
+    h.set ("stil", 17.0f);
+
+    const auto settings = p.readConductorSettings();
+    EXPECT_EQ (settings.style, 16);
+    EXPECT_EQ (settings.learnedStyle, &p.learnedStyles[1].style);
+
+    h.renderSpan (ProcessorHarness::samplesForQuarterNotes (8.0, bpm), { 512 });
+    EXPECT_FALSE (h.captured.empty());
+    EXPECT_EQ (p.display.style.load(), 16);
+
+    // A changed learned style plans the song anew.
+    h.playHead.playing = false;
+    h.render (512);
+    ASSERT_NE (p.conductor.cache[0].bar, vemla::Conductor::emptySlotMarker);
+    p.learnedStyleSerial += 1;
+    h.render (512);
+    EXPECT_EQ (p.conductor.cache[0].bar, vemla::Conductor::emptySlotMarker);
+}
