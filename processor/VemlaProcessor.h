@@ -4,6 +4,7 @@
 
 #include "conductor/Conductor.h"
 #include "conductor/LaneModulator.h"
+#include "processor/Ideas.h"
 #include "processor/LearnedStyle.h"
 #include "processor/MidiNoteWriter.h"
 #include "processor/ProcessorRecords.h"
@@ -103,6 +104,39 @@ public:
     void followKit();
 
     //==============================================================================
+    /** Ideas and the randomising actions the editor calls. Message thread only; every
+        parameter they set reaches the host as a user's change. */
+    void setParameterById (const juce::String& id, float plainValue);
+    void randomiseLane (int lane);
+    juce::String newLanes();
+    IdeaRecord captureIdea();
+    void applyIdea (const IdeaRecord& idea);
+    void addIdea (IdeaRecord&& idea);
+    juce::String stepIdea (int step);
+    juce::String describeCurrentIdea();
+
+    /** A new song: seed, style, kit and key. Returns the new idea's caption. */
+    juce::String newIdea();
+
+    /** The same style and kit with a new pattern. Returns the new idea's caption. */
+    juce::String similarIdea();
+
+    /** One unexpected change while the song plays; returns the status text. */
+    juce::String spark();
+
+    //==============================================================================
+    /** The active learned style's name, empty when none is active. */
+    juce::String getLearnedStyleName() const;
+
+    /** Writes the first bars (64..2048) of the song the settings in force compose as a MIDI
+        file, replacing it. Empty on success, else the text for the status line. */
+    juce::String exportMidiFile (const juce::File& file, int bars);
+
+    /** Learns a style from MIDI loops into the slot not in use and makes it active when it
+        worked. Returns the text for the status line. */
+    juce::String learnStyleFromMidi (const juce::Array<juce::File>& files);
+
+    //==============================================================================
     /** Takes the pin lock from the message thread: one attempt, then 20 more, then one after
         each yield. The audio thread never waits for it. */
     void lockPins() noexcept;
@@ -168,7 +202,14 @@ public:
     int loadedKitIndex = -1;
     juce::String loadedSoundNames[trackCount];
 
+    IdeaHistory ideas;
+
 private:
+    /** Stores the settings in force into the idea in force (a first idea when there is none),
+        so the arrows lead back to them after a new idea. */
+    void keepCurrentIdea();
+    juce::String currentStyleName() const;
+
     void timerCallback() override;
 
     /** The plain values of every parameter, fetched once; read lock-free on the audio thread. */

@@ -1,1 +1,2 @@
 vemla_add_juce_test(vemla_ideas_tests IdeasTest.cpp)
+vemla_add_juce_test(vemla_processor_ideas_tests ProcessorIdeasTest.cpp)
