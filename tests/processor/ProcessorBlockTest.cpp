@@ -371,3 +371,31 @@ TEST (ProcessorBlocks, AnActiveLearnedStyleIsWhatTheConductorPlays)
     h.render (512);
     EXPECT_EQ (p.conductor.cache[0].bar, vemla::Conductor::emptySlotMarker);
 }
+
+TEST (ProcessorLifecycle, OddBuffersAndAMissingPrepareAreSafe)
+{
+    testing_support::ScriptedPlayHead head;
+    VemlaProcessor unprepared;
+    unprepared.setPlayHead (&head);
+    juce::MidiBuffer midi;
+
+    juce::AudioBuffer<float> stereo (2, 700);
+    unprepared.processBlock (stereo, midi);
+    for (int i = 0; i < 700; ++i)
+        ASSERT_EQ (stereo.getSample (0, i), 0.0f) << "nothing sounds before prepare";
+
+    unprepared.prepareToPlay (48000.0, 512);
+    for (int channels : { 0, 1, 3 })
+    {
+        juce::AudioBuffer<float> buffer (channels, 600);
+        for (int block = 0; block < 20; ++block)
+        {
+            midi.clear();
+            unprepared.processBlock (buffer, midi);
+            head.ppq = *head.ppq + 600 / 48000.0 * head.bpm / 60.0;
+        }
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 600; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+    }
+}
