@@ -292,7 +292,8 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     display.key.store (conductor.root + conductor.shownBar.transposition, std::memory_order_relaxed);
     display.pinCount.store (pinCount.load (std::memory_order_relaxed), std::memory_order_relaxed);
     publishDisplayState ((int) std::floor ((ppq + totalSamples / sampleRate * bpm / 60.0) * 4.0));
-    display.load.store ((float) juce::jlimit (0.0, 1.0, loadMeasurer.getLoadAsProportion()), std::memory_order_relaxed);
+    const double load = loadMeasurer.getLoadAsProportion();
+    display.load.store (std::isfinite (load) ? (float) juce::jlimit (0.0, 1.0, load) : 0.0f, std::memory_order_relaxed);
 }
 
 int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
