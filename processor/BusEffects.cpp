@@ -1,6 +1,5 @@
 #include "processor/BusEffects.h"
 
-#include "processor/SweepSine.h"
 #include "voices/Dsp.h"
 
 #include <algorithm>
@@ -79,8 +78,8 @@ void BusSkew::process (float* left, float* right, int numSamples, float amount) 
         lineRight[(std::size_t) writeIndex] = right[i];
         written += left[i] + right[i];
 
-        const float sweep = skewFastShare * sweepSine (fastPhase)
-                          + skewSlowShare * sweepSine (slowPhase);
+        const float sweep = skewFastShare * vemla::sineOfPhase (fastPhase)
+                          + skewSlowShare * vemla::sineOfPhase (slowPhase);
         float position = (float) writeIndex - (sweep * depth + base);
         while (position < 0.0f)
             position += (float) length;

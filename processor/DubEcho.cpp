@@ -1,7 +1,5 @@
 #include "processor/DubEcho.h"
 
-#include "processor/SweepSine.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -82,7 +80,7 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     for (int i = 0; i < numSamples; ++i)
     {
         wowPhase = vemla::advancePhase (wowPhase, wowStep);
-        const double readDelay = std::min (delay * (1.0 + wowDepth * sweepSine (wowPhase)), longestRead);
+        const double readDelay = std::min (delay * (1.0 + wowDepth * vemla::sineOfPhase (wowPhase)), longestRead);
 
         double position = (double) writeIndex - readDelay;
         if (position < 0.0)

@@ -146,6 +146,8 @@ void VoiceBank::renderBlock (const NoteEvent* events, int numEvents, float* outL
     if (! isPrepared())
         return;
 
+    const vemla::ScopedFlushDenormals flushDenormals;
+
     const int n = std::clamp (numSamples, 0, maxBlock);
     if (events == nullptr)
         numEvents = 0;

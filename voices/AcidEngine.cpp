@@ -122,6 +122,8 @@ void AcidEngine::render (float* left, float* right, int numSamples)
     if (numSamples <= 0 || (amplitude < kSilenceLevel && gate <= 0))
         return;
 
+    const ScopedFlushDenormals flushDenormals;
+
     const float baseCutoff = patch.cutoff * 0.4f * std::pow (6.5f, std::clamp (params[0], 0.0f, 1.0f));
     const float k = std::clamp (4.1f * ((params[1] - 0.5f) * 0.4f + patch.resonance), 0.0f, kMaxResonance);
     const float envelopeOctaves = kEnvelopeOctaves * std::clamp ((params[2] - 0.5f) * 0.5f + patch.envelopeAmount, 0.0f, 1.0f);
@@ -157,7 +159,7 @@ void AcidEngine::render (float* left, float* right, int numSamples)
 
         float x = 0.6f * o1 + 0.5f * patch.oscillator2Level * o2 + 0.45f * patch.subLevel * sub;
         if (folding)
-            x = std::sin (foldGain * x);
+            x = sineOfPhase (wrapPhase (foldGain * kInverseTwoPi * x));
 
         const float fc = std::clamp (baseCutoff * std::exp2 (accentGain * envelopeOctaves * filterEnvelope) * accentBrightness,
                                      kLowestCutoffHz, highestCutoff);

@@ -48,6 +48,8 @@ void BassEngine::render (float* left, float* right, int numSamples)
     if (numSamples <= 0 || (amplitude < kSilenceLevel && gate <= 0))
         return;
 
+    const ScopedFlushDenormals flushDenormals;
+
     const float baseCutoff = kLowestCutoffHz * std::pow (kCutoffRange, std::clamp (params[0], 0.0f, 1.0f));
     const float resonanceQ = 0.7f + 4.8f * params[1];
     const float drive = 1.0f + 5.0f * params[2];
@@ -68,7 +70,7 @@ void BassEngine::render (float* left, float* right, int numSamples)
 
         sawPhase = advancePhase (sawPhase, increment);
         subPhase = advancePhase (subPhase, increment * 0.5f);
-        const float x = std::sin (kTwoPi * subPhase) * kSubLevel + polyBlepSaw (sawPhase, increment) * kSawLevel;
+        const float x = sineOfPhase (subPhase) * kSubLevel + polyBlepSaw (sawPhase, increment) * kSawLevel;
 
         if (i % kSweepInterval == 0)
         {

@@ -41,12 +41,14 @@ void ClickEngine::render (float* left, float* right, int numSamples)
     if (numSamples <= 0 || amplitude < kSilenceLevel)
         return;
 
+    const ScopedFlushDenormals flushDenormals;
+
     const float increment = toneFrequency / sampleRate;
     for (int i = 0; i < numSamples; ++i)
     {
         phase = advancePhase (phase, increment);
         const float ring = resonator.band (noise.next());
-        const float y = (std::sin (kTwoPi * phase) * (1.0f - noiseMix) + ring * noiseMix * kNoiseGain)
+        const float y = (sineOfPhase (phase) * (1.0f - noiseMix) + ring * noiseMix * kNoiseGain)
                         * amplitude * kOutputLevel;
         left[i] += y;
         right[i] += kRightWeight * y;

@@ -4,6 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined (__SSE__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP > 0)
+ #include <xmmintrin.h>
+ #define VEMLA_HAS_SSE_CONTROL 1
+#elif defined (__aarch64__)
+ #define VEMLA_HAS_ARM_CONTROL 1
+#endif
+
 /*  The small signal-processing pieces the voices and the bus effects share.
     Everything is single precision and allocation-free, meant to be inlined into
     per-sample loops.
@@ -13,9 +20,52 @@ namespace vemla
 
 constexpr float kPi    = 3.14159265358979323846f;
 constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kInverseTwoPi = 0.15915494309189533577f;
 
 /** The level below which a decaying voice counts as silent. */
 constexpr float kSilenceLevel = 1.0e-5f;
+
+//==============================================================================
+/** Sets the processor to flush denormal numbers to zero for its lifetime and restores the
+    previous mode after. Decaying envelopes, filter states and echo lines would otherwise
+    crawl through the denormal range, where every operation is many times slower.
+*/
+class ScopedFlushDenormals
+{
+public:
+    ScopedFlushDenormals() noexcept
+    {
+       #if VEMLA_HAS_SSE_CONTROL
+        saved = _mm_getcsr();
+        _mm_setcsr (saved | kFlushToZero | kDenormalsAreZero);
+       #elif VEMLA_HAS_ARM_CONTROL
+        asm volatile ("mrs %0, fpcr" : "=r" (saved));
+        asm volatile ("msr fpcr, %0" : : "r" (saved | kArmFlushToZero));
+       #endif
+    }
+
+    ~ScopedFlushDenormals() noexcept
+    {
+       #if VEMLA_HAS_SSE_CONTROL
+        _mm_setcsr (saved);
+       #elif VEMLA_HAS_ARM_CONTROL
+        asm volatile ("msr fpcr, %0" : : "r" (saved));
+       #endif
+    }
+
+    ScopedFlushDenormals (const ScopedFlushDenormals&) = delete;
+    ScopedFlushDenormals& operator= (const ScopedFlushDenormals&) = delete;
+
+private:
+   #if VEMLA_HAS_SSE_CONTROL
+    static constexpr unsigned kFlushToZero = 0x8000u;
+    static constexpr unsigned kDenormalsAreZero = 0x0040u;
+    unsigned saved = 0;
+   #elif VEMLA_HAS_ARM_CONTROL
+    static constexpr std::uint64_t kArmFlushToZero = 1ull << 24;
+    std::uint64_t saved = 0;
+   #endif
+};
 
 //==============================================================================
 /** The three outputs of one StateVariableFilter tick. */
@@ -119,6 +169,34 @@ inline float advancePhase (float phase, float increment) noexcept
     if (phase >= 1.0f)
         phase -= 1.0f;
     return phase;
+}
+
+/** Brings any phase (in cycles, |phase| < 2^31) into [0, 1). */
+inline float wrapPhase (float phase) noexcept
+{
+    float wrapped = phase - static_cast<float> (static_cast<std::int32_t> (phase));
+    if (wrapped < 0.0f)
+        wrapped += 1.0f;
+    return wrapped;
+}
+
+/** sin(2π × phase) for a phase in [0, 1), within 4e-6 of the exact value.
+
+    The oscillators and sweeps call it every sample: a short polynomial on the folded
+    quarter wave inlines into their loops and keeps their state in registers, where a
+    call to sinf would not, and no voice can tell the difference.
+*/
+inline float sineOfPhase (float phase) noexcept
+{
+    float x = phase < 0.5f ? phase : phase - 1.0f;   // -0.5 .. 0.5 of a cycle
+    if (x > 0.25f)
+        x = 0.5f - x;                                // sin(π - y) = sin(y)
+    else if (x < -0.25f)
+        x = -0.5f - x;
+
+    const float y = kTwoPi * x;                      // -π/2 .. π/2
+    const float y2 = y * y;
+    return y * (1.0f + y2 * (-1.0f / 6.0f + y2 * (1.0f / 120.0f + y2 * (-1.0f / 5040.0f + y2 * (1.0f / 362880.0f)))));
 }
 
 //==============================================================================

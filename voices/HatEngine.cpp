@@ -47,6 +47,8 @@ void HatEngine::render (float* left, float* right, int numSamples)
     if (numSamples <= 0 || amplitude < kSilenceLevel)
         return;
 
+    const ScopedFlushDenormals flushDenormals;
+
     for (int i = 0; i < numSamples; ++i)
     {
         float metal = 0.0f;

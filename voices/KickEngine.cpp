@@ -43,11 +43,14 @@ void KickEngine::render (float* left, float* right, int numSamples)
     if (numSamples <= 0 || amplitude < kSilenceLevel)
         return;
 
+    const ScopedFlushDenormals flushDenormals;
+    const float inverseRate = 1.0f / sampleRate;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        phase = advancePhase (phase, (kSweepHz * pitchEnvelope * pitchEnvelope + baseFrequency) / sampleRate);
+        phase = advancePhase (phase, (kSweepHz * pitchEnvelope * pitchEnvelope + baseFrequency) * inverseRate);
         const float click = noise.next() * noiseEnvelope * kClickLevel;
-        const float y = saturate (std::sin (kTwoPi * phase) * amplitude + click, drive) * kOutputLevel;
+        const float y = saturate (sineOfPhase (phase) * amplitude + click, drive) * kOutputLevel;
         left[i] += y;
         right[i] += y;
 

@@ -46,6 +46,8 @@ void PercEngine::render (float* left, float* right, int numSamples)
     if (numSamples <= 0 || amplitude < kSilenceLevel)
         return;
 
+    const ScopedFlushDenormals flushDenormals;
+
     const float pan = kPanWidth * panSign;
     const float leftGain = 2.0f * (0.5f - pan);
     const float rightGain = 2.0f * (0.5f + pan);
@@ -56,8 +58,8 @@ void PercEngine::render (float* left, float* right, int numSamples)
     {
         modulatorPhase = advancePhase (modulatorPhase, modulatorIncrement);
         carrierPhase = advancePhase (carrierPhase, carrierIncrement);
-        const float modulator = std::sin (kTwoPi * modulatorPhase);
-        const float y = std::sin (modulator * modulationIndex * indexEnvelope + kTwoPi * carrierPhase)
+        const float modulator = sineOfPhase (modulatorPhase);
+        const float y = sineOfPhase (wrapPhase (modulator * modulationIndex * indexEnvelope * kInverseTwoPi + carrierPhase))
                         * amplitude * kOutputLevel;
         left[i] += leftGain * y;
         right[i] += rightGain * y;

@@ -146,6 +146,8 @@ void SampleEngine::render (float* left, float* right, int numSamples)
     if (numSamples <= 0)
         return;
 
+    const ScopedFlushDenormals flushDenormals;
+
     const bool echoOn = kind == stab && echo.isAllocated();
     bool anyActive = false;
     for (const auto& v : voices)

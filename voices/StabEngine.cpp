@@ -58,6 +58,8 @@ void StabEngine::render (float* left, float* right, int numSamples)
     if (numSamples <= 0 || ! echo.isAllocated())
         return;
 
+    const ScopedFlushDenormals flushDenormals;
+
     echo.beginBlock (beatSeconds, sampleRate);
     const float feedback = 0.3f + 0.56f * params[1];
     const float wet = 0.15f + 0.5f * params[2];

@@ -1,6 +1,5 @@
 #include "processor/BusEffects.h"
 #include "processor/DubEcho.h"
-#include "processor/SweepSine.h"
 #include "processor/TrackLaneEffects.h"
 
 #include <gtest/gtest.h>
@@ -365,15 +364,6 @@ TEST (DubEcho, DoesNothingBeforePrepare)
     echo.process (input, left, right, 16, 0.001f, 0.5f, 0.5f, 1.0f);
     for (float x : left)
         EXPECT_EQ (x, 0.0f);
-}
-
-TEST (SweepSine, FollowsTheSineOverTheWholeCycle)
-{
-    for (int i = 0; i < 100000; ++i)
-    {
-        const float phase = (float) i / 100000.0f;
-        ASSERT_NEAR (sweepSine (phase), std::sin (6.283185307179586 * phase), 4.0e-6) << phase;
-    }
 }
 
 TEST (DubEcho, SilentPiecesKeepTheWowAndLinesInStep)

@@ -175,3 +175,19 @@ TEST (Saturation, FastTanhMatchesTheHyperbolicTangent)
     EXPECT_EQ (fastTanh (1.0e9f), 1.0f);
     EXPECT_EQ (fastTanh (-1.0e9f), -1.0f);
 }
+
+TEST (Sine, FollowsTheSineOverTheWholeCycle)
+{
+    for (int i = 0; i < 100000; ++i)
+    {
+        const float phase = (float) i / 100000.0f;
+        ASSERT_NEAR (sineOfPhase (phase), std::sin (6.283185307179586 * phase), 4.0e-6) << phase;
+    }
+}
+
+TEST (Sine, WrappedPhasesLandInTheFirstCycle)
+{
+    const float cases[][2] = { { 0.25f, 0.25f }, { 1.25f, 0.25f }, { -0.25f, 0.75f }, { -3.5f, 0.5f }, { 7.0f, 0.0f }, { -2.0f, 0.0f } };
+    for (const auto& c : cases)
+        EXPECT_NEAR (wrapPhase (c[0]), c[1], 1.0e-6f) << c[0];
+}
