@@ -75,38 +75,62 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
         }
     }
 
+    // Every read lies at least the shortest wowed delay in the past, so a chunk shorter
+    // than that only reads samples written before it: the taps, the filters and the
+    // saturator can each run over the whole chunk, in the same order of operations as
+    // sample by sample, but without the saturator's call in the middle of the filters.
+    const int chunkLimit = std::min (chunkSamples, std::max (1, (int) (delay * (1.0 - wowDepth)) - 2));
     float written = 0.0f;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples;)
     {
-        wowPhase = vemla::advancePhase (wowPhase, wowStep);
-        const double readDelay = std::min (delay * (1.0 + wowDepth * vemla::sineOfPhase (wowPhase)), longestRead);
+        const int m = std::min (numSamples - start, chunkLimit);
 
-        double position = (double) writeIndex - readDelay;
-        if (position < 0.0)
-            position += (double) length;
+        for (int j = 0; j < m; ++j)
+        {
+            wowPhase = vemla::advancePhase (wowPhase, wowStep);
+            const double readDelay = std::min (delay * (1.0 + wowDepth * vemla::sineOfPhase (wowPhase)), longestRead);
 
-        int index = (int) position;
-        const float fraction = (float) (position - (double) index);
-        if (index >= length)
-            index -= length;
-        const int next = index + 1 < length ? index + 1 : 0;
+            int w = writeIndex + j;
+            if (w >= length)
+                w -= length;
+            double position = (double) w - readDelay;
+            if (position < 0.0)
+                position += (double) length;
 
-        const float yLeft = lineSample (lineLeft, index, next, fraction);
-        const float yRight = lineSample (lineRight, index, next, fraction);
+            int index = (int) position;
+            const float fraction = (float) (position - (double) index);
+            if (index >= length)
+                index -= length;
+            const int next = index + 1 < length ? index + 1 : 0;
+
+            tapLeft[j] = lineSample (lineLeft, index, next, fraction);
+            tapRight[j] = lineSample (lineRight, index, next, fraction);
+        }
 
         // Ping-pong: each side is fed from the other, filtered once more per repeat.
-        const float intoLeft = vemla::fastTanh (lowPassLeft.low (highPassLeft.high (yRight)) * feedback + input[i]);
-        const float intoRight = vemla::fastTanh (lowPassRight.low (highPassRight.high (yLeft)) * feedback);
-        lineLeft[(std::size_t) writeIndex] = intoLeft;
-        lineRight[(std::size_t) writeIndex] = intoRight;
-        written += intoLeft + intoRight;
+        for (int j = 0; j < m; ++j)
+        {
+            feedLeft[j] = lowPassLeft.low (highPassLeft.high (tapRight[j])) * feedback + input[start + j];
+            feedRight[j] = lowPassRight.low (highPassRight.high (tapLeft[j])) * feedback;
+        }
 
-        if (++writeIndex >= length)
-            writeIndex = 0;
+        for (int j = 0; j < m; ++j)
+        {
+            const float intoLeft = vemla::fastTanh (feedLeft[j]);
+            const float intoRight = vemla::fastTanh (feedRight[j]);
+            lineLeft[(std::size_t) writeIndex] = intoLeft;
+            lineRight[(std::size_t) writeIndex] = intoRight;
+            written += intoLeft + intoRight;
 
-        left[i] += yLeft * level;
-        right[i] += yRight * level;
+            if (++writeIndex >= length)
+                writeIndex = 0;
+
+            left[start + j] += tapLeft[j] * level;
+            right[start + j] += tapRight[j] * level;
+        }
+
+        start += m;
     }
 
     // A NaN that reached the lines or filters would feed back for ever: start clean.

@@ -38,4 +38,9 @@ private:
     vemla::StateVariableFilter highPassLeft, highPassRight, lowPassLeft, lowPassRight;
     float wowPhase = 0.0f;
     bool silent = true;   // nothing but zeros entered since the last reset
+
+    // The taps and the filtered feedback of one chunk of samples.
+    static constexpr int chunkSamples = 64;
+    float tapLeft[chunkSamples] {}, tapRight[chunkSamples] {};
+    float feedLeft[chunkSamples] {}, feedRight[chunkSamples] {};
 };
