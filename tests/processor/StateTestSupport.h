@@ -295,7 +295,8 @@ inline std::vector<HostileCase> hostileCases()
     cases.push_back ({ "wrong root", spoiled ([] (StateParts& p) { p.root = "VEMLB"; }), true, {}, nullptr });
 
     cases.push_back ({ "a NaN parameter value",
-                       spoiled ([] (StateParts& p) { p.parameters += R"(<PARAM id="pump" value="nan"/><PARAM id="volym" value="1e999"/><PARAM id="svang" value="inf"/>)"; }),
+                       spoiled ([] (StateParts& p) { p.parameters += R"(<PARAM id="pump" value="nan"/><PARAM id="volym" value="1e999"/><PARAM id="svang" value="inf"/>)"
+                                                                      R"(<PARAM id="ekoFb" value="1e99999999999"/><PARAM id="ekoTon" value="0x10"/>)"; }),
                        false, {}, [] (const RestoredPluginState& r)
                        {
                            EXPECT_EQ (r.parameters.getNumChildren(), 2);
