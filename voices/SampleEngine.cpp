@@ -152,7 +152,10 @@ void SampleEngine::render (float* left, float* right, int numSamples)
     bool anyActive = false;
     for (const auto& v : voices)
         anyActive = anyActive || v.active;
-    if (! anyActive && ! echoOn)
+    if (echoOn)
+        echo.beginBlock (beatSeconds, sampleRate);
+    // Without a playing note and with an echo that holds only zeros there is nothing to add.
+    if (! anyActive && (! echoOn || echo.isQuiet()))
         return;
 
     const float cutoff = kLowestCutoffHz * std::pow (kCutoffRange, std::clamp (0.3f + 0.7f * params[1], 0.0f, 1.0f));
@@ -166,65 +169,80 @@ void SampleEngine::render (float* left, float* right, int numSamples)
     {
         feedback = 0.25f + 0.45f * params[2];
         wet = 0.12f + 0.38f * params[2];
-        echo.beginBlock (beatSeconds, sampleRate);
     }
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += StabEcho::kMaxBlock)
     {
-        float sumL = 0.0f, sumR = 0.0f;
+        const int n = std::min (numSamples - start, StabEcho::kMaxBlock);
+        float outL[StabEcho::kMaxBlock], outR[StabEcho::kMaxBlock];
 
-        for (auto& v : voices)
+        for (int j = 0; j < n; ++j)
         {
-            if (! v.active)
-                continue;
+            float sumL = 0.0f, sumR = 0.0f;
 
-            const auto& ch0 = v.sample->channel0;
-            const auto& ch1 = v.sample->channel1;
-            const auto index = static_cast<std::size_t> (v.position);
-            if (index + 1 >= ch0.size())
+            for (auto& v : voices)
             {
-                v.active = false;
-                continue;
+                if (! v.active)
+                    continue;
+
+                const auto& ch0 = v.sample->channel0;
+                const auto& ch1 = v.sample->channel1;
+                const auto index = static_cast<std::size_t> (v.position);
+                if (index + 1 >= ch0.size())
+                {
+                    v.active = false;
+                    continue;
+                }
+
+                // The bank appends a zero frame, so index + 1 is always readable.
+                const float frac = static_cast<float> (v.position - static_cast<double> (index));
+                const float l = ch0[index] + (ch0[index + 1] - ch0[index]) * frac;
+                const float r = ch1.size() == ch0.size() ? ch1[index] + (ch1[index + 1] - ch1[index]) * frac : l;
+
+                v.position += v.rate;
+                sumL += v.envelope * v.gain * l;
+                sumR += v.envelope * v.gain * r;
+
+                if (v.choked)
+                    v.envelope *= v.chokeFactor;
+                else if (v.gate > 0)
+                {
+                    --v.gate;
+                    v.envelope *= v.decayFactor;
+                }
+                else if (v.gate < 0)
+                    v.envelope *= v.decayFactor;
+                else
+                    v.envelope *= v.releaseFactor;
+
+                if (v.envelope < kSilentEnvelope)
+                    v.active = false;
             }
 
-            // The bank appends a zero frame, so index + 1 is always readable.
-            const float frac = static_cast<float> (v.position - static_cast<double> (index));
-            const float l = ch0[index] + (ch0[index + 1] - ch0[index]) * frac;
-            const float r = ch1.size() == ch0.size() ? ch1[index] + (ch1[index + 1] - ch1[index]) * frac : l;
-
-            v.position += v.rate;
-            sumL += v.envelope * v.gain * l;
-            sumR += v.envelope * v.gain * r;
-
-            if (v.choked)
-                v.envelope *= v.chokeFactor;
-            else if (v.gate > 0)
-            {
-                --v.gate;
-                v.envelope *= v.decayFactor;
-            }
-            else if (v.gate < 0)
-                v.envelope *= v.decayFactor;
-            else
-                v.envelope *= v.releaseFactor;
-
-            if (v.envelope < kSilentEnvelope)
-                v.active = false;
+            outL[j] = saturate (lowPassLeft.low (sumL), drive) * norm * kOutputLevel;
+            outR[j] = saturate (lowPassRight.low (sumR), drive) * norm * kOutputLevel;
         }
-
-        float outL = saturate (lowPassLeft.low (sumL), drive) * norm * kOutputLevel;
-        float outR = saturate (lowPassRight.low (sumR), drive) * norm * kOutputLevel;
 
         if (echoOn)
         {
-            float tap1, tap2;
-            echo.process ((outL + outR) * 0.5f, feedback, tap1, tap2);
-            outL += tap1 * wet;
-            outR += tap2 * wet;
+            float mid[StabEcho::kMaxBlock], tap1[StabEcho::kMaxBlock], tap2[StabEcho::kMaxBlock];
+            for (int j = 0; j < n; ++j)
+                mid[j] = (outL[j] + outR[j]) * 0.5f;
+
+            echo.process (mid, tap1, tap2, n, feedback);
+
+            for (int j = 0; j < n; ++j)
+            {
+                outL[j] += tap1[j] * wet;
+                outR[j] += tap2[j] * wet;
+            }
         }
 
-        left[i] += outL;
-        right[i] += outR;
+        for (int j = 0; j < n; ++j)
+        {
+            left[start + j] += outL[j];
+            right[start + j] += outR[j];
+        }
     }
 }
 

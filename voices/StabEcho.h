@@ -2,6 +2,7 @@
 
 #include "voices/Dsp.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vemla
@@ -38,6 +39,7 @@ public:
         std::fill (line1.begin(), line1.end(), 0.0f);
         std::fill (line2.begin(), line2.end(), 0.0f);
         writeIndex = 0;
+        quietSamples = lineLength();
         highPassA.clear();
         lowPassA.clear();
         highPassB.clear();
@@ -61,25 +63,69 @@ public:
         lowPassB.setCoefficients (kLowPassHz, kFilterQ, sampleRate);
     }
 
-    /** Feeds one sample into line 1 and returns the two delayed taps (line 1, line 2). */
-    void process (float input, float feedback, float& tap1, float& tap2) noexcept
+    /** The most samples one process() call takes. */
+    static constexpr int kMaxBlock = 64;
+
+    /** True while both lines hold only zeros, so the echo is silent until new input. */
+    bool isQuiet() const noexcept       { return quietSamples >= lineLength(); }
+
+    /** Feeds numSamples (at most kMaxBlock) of input into line 1 and writes the two delayed
+        taps (line 1, line 2). A quiet echo fed only zeros skips the work and writes zeros. */
+    void process (const float* input, float* tap1, float* tap2, int numSamples, float feedback) noexcept
     {
         const int length = lineLength();
-        int readIndex = writeIndex - delay;
-        if (readIndex < 0)
-            readIndex += length;
+        const int n = std::min (numSamples, kMaxBlock);
+        if (length == 0)
+            return;
 
-        tap1 = line1[(std::size_t) readIndex];
-        tap2 = line2[(std::size_t) readIndex];
+        if (isQuiet() && std::all_of (input, input + n, [] (float x) { return x == 0.0f; }))
+        {
+            std::fill (tap1, tap1 + n, 0.0f);
+            std::fill (tap2, tap2 + n, 0.0f);
+            highPassA.clear();   // they have decayed below anything the lines could hold
+            lowPassA.clear();
+            highPassB.clear();
+            lowPassB.clear();
+            writeIndex = (writeIndex + n) % length;
+            return;
+        }
 
-        const float returnA = lowPassA.low (highPassA.high (tap2));
-        const float returnB = lowPassB.low (highPassB.high (tap1));
+        // A piece no longer than the delay only reads samples written before it, so the
+        // taps, the filters and the saturator each run over the whole piece.
+        for (int start = 0; start < n;)
+        {
+            const int m = std::min (n - start, delay);
 
-        line1[(std::size_t) writeIndex] = fastTanh (input + feedback * returnA);
-        line2[(std::size_t) writeIndex] = fastTanh (feedback * returnB);
+            for (int j = 0; j < m; ++j)
+            {
+                int readIndex = writeIndex + j - delay;
+                if (readIndex < 0)
+                    readIndex += length;
+                tap1[start + j] = line1[(std::size_t) readIndex];
+                tap2[start + j] = line2[(std::size_t) readIndex];
+            }
 
-        if (++writeIndex >= length)
-            writeIndex = 0;
+            float returnA[kMaxBlock], returnB[kMaxBlock];
+            for (int j = 0; j < m; ++j)
+            {
+                returnA[j] = lowPassA.low (highPassA.high (tap2[start + j]));
+                returnB[j] = lowPassB.low (highPassB.high (tap1[start + j]));
+            }
+
+            for (int j = 0; j < m; ++j)
+            {
+                const float into1 = fastTanh (input[start + j] + feedback * returnA[j]);
+                const float into2 = fastTanh (feedback * returnB[j]);
+                line1[(std::size_t) writeIndex] = into1;
+                line2[(std::size_t) writeIndex] = into2;
+                quietSamples = (into1 == 0.0f && into2 == 0.0f) ? std::min (quietSamples + 1, length) : 0;
+
+                if (++writeIndex >= length)
+                    writeIndex = 0;
+            }
+
+            start += m;
+        }
     }
 
 private:
@@ -87,6 +133,7 @@ private:
     std::vector<float> line1, line2;
     int writeIndex = 0;
     int delay = 1;
+    int quietSamples = 0;   // samples since either line was last written a non-zero
 };
 
 } // namespace vemla

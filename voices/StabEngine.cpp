@@ -65,35 +65,48 @@ void StabEngine::render (float* left, float* right, int numSamples)
     const float wet = 0.15f + 0.5f * params[2];
     const float baseCutoff = kLowestCutoffHz * std::pow (kCutoffRange, std::clamp (params[0], 0.0f, 1.0f));
 
-    for (int i = 0; i < numSamples; ++i)
+    // A chord that has died away into an echo holding only zeros has nothing to add.
+    if (amplitude <= kSilenceLevel && echo.isQuiet())
+        return;
+
+    for (int start = 0; start < numSamples; start += StabEcho::kMaxBlock)
     {
-        float dry = 0.0f;
-        if (amplitude > kSilenceLevel)
+        const int n = std::min (numSamples - start, StabEcho::kMaxBlock);
+        float dry[StabEcho::kMaxBlock], tap1[StabEcho::kMaxBlock], tap2[StabEcho::kMaxBlock];
+
+        for (int j = 0; j < n; ++j)
         {
-            float chord = 0.0f;
-            for (int s = 0; s < kNumSaws; ++s)
+            dry[j] = 0.0f;
+            if (amplitude > kSilenceLevel)
             {
-                phases[s] = advancePhase (phases[s], increments[s]);
-                chord += polyBlepSaw (phases[s], increments[s]);
+                float chord = 0.0f;
+                for (int s = 0; s < kNumSaws; ++s)
+                {
+                    phases[s] = advancePhase (phases[s], increments[s]);
+                    chord += polyBlepSaw (phases[s], increments[s]);
+                }
+
+                if ((start + j) % kSweepInterval == 0)
+                    chordLowPass.setCoefficients ((kEnvelopeSweep * filterEnvelope + 1.0f) * baseCutoff, kChordQ, sampleRate);
+
+                dry[j] = chordLowPass.low (chord * kSawMixLevel) * amplitude;
+
+                // The chord holds its level for the note length, then decays.
+                if (gate > 0)
+                    --gate;
+                if (gate == 0)
+                    amplitude *= amplitudeFactor;
+                filterEnvelope *= filterEnvelopeFactor;
             }
-
-            if (i % kSweepInterval == 0)
-                chordLowPass.setCoefficients ((kEnvelopeSweep * filterEnvelope + 1.0f) * baseCutoff, kChordQ, sampleRate);
-
-            dry = chordLowPass.low (chord * kSawMixLevel) * amplitude;
-
-            // The chord holds its level for the note length, then decays.
-            if (gate > 0)
-                --gate;
-            if (gate == 0)
-                amplitude *= amplitudeFactor;
-            filterEnvelope *= filterEnvelopeFactor;
         }
 
-        float tap1, tap2;
-        echo.process (dry, feedback, tap1, tap2);
-        left[i] += tap1 * wet + kDryLevel * dry;
-        right[i] += tap2 * wet + kDryLevel * dry;
+        echo.process (dry, tap1, tap2, n, feedback);
+
+        for (int j = 0; j < n; ++j)
+        {
+            left[start + j] += tap1[j] * wet + kDryLevel * dry[j];
+            right[start + j] += tap2[j] * wet + kDryLevel * dry[j];
+        }
     }
 }
 

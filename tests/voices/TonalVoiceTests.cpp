@@ -64,6 +64,43 @@ TEST (StabEngine, EchoKeepsSoundingAfterTheChord)
     EXPECT_GT (rms (later.left, 0, 24000), 1.0e-4);
 }
 
+TEST (StabEcho, FallsQuietAfterItsTailAndWakesAtTheNextInput)
+{
+    constexpr float kRate = 48000.0f;
+    StabEcho echo;
+    echo.allocate (kRate);
+    echo.beginBlock (0.5f, kRate);
+    EXPECT_TRUE (echo.isQuiet());
+
+    float input[StabEcho::kMaxBlock] = { 1.0f };
+    float tap1[StabEcho::kMaxBlock], tap2[StabEcho::kMaxBlock];
+    echo.process (input, tap1, tap2, StabEcho::kMaxBlock, 0.86f);
+    EXPECT_FALSE (echo.isQuiet());
+
+    // The loudest feedback dies away well within two minutes, and then every tap is zero.
+    input[0] = 0.0f;
+    int blocks = 0;
+    for (; blocks < 120 * 48000 / StabEcho::kMaxBlock && ! echo.isQuiet(); ++blocks)
+        echo.process (input, tap1, tap2, StabEcho::kMaxBlock, 0.86f);
+    ASSERT_TRUE (echo.isQuiet());
+    echo.process (input, tap1, tap2, StabEcho::kMaxBlock, 0.86f);
+    for (float x : tap1)
+        EXPECT_EQ (x, 0.0f);
+
+    input[0] = 1.0f;
+    echo.process (input, tap1, tap2, StabEcho::kMaxBlock, 0.86f);
+    EXPECT_FALSE (echo.isQuiet());
+    input[0] = 0.0f;
+    float heard = 0.0f;
+    for (int i = 0; i < echo.delaySamples() / StabEcho::kMaxBlock + 2; ++i)
+    {
+        echo.process (input, tap1, tap2, StabEcho::kMaxBlock, 0.86f);
+        for (float x : tap1)
+            heard = std::max (heard, std::abs (x));
+    }
+    EXPECT_GT (heard, 0.5f);
+}
+
 TEST (StabEngine, RendersNothingBeforePrepare)
 {
     StabEngine stab;
