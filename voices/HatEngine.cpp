@@ -1,5 +1,7 @@
 #include "voices/HatEngine.h"
 
+#include <iterator>
+
 namespace vemla
 {
 
@@ -49,23 +51,36 @@ void HatEngine::render (float* left, float* right, int numSamples)
 
     const ScopedFlushDenormals flushDenormals;
 
+    // The loop runs on local copies of the state, which stay in registers while it writes
+    // the buffers; the members could share memory with them as far as the compiler knows.
+    float level = amplitude;
+    float phase[kNumOscillators];
+    std::copy (std::begin (phases), std::end (phases), phase);
+    StateVariableFilter band = bandPass, high = highPass;
+    NoiseSource white = noise;
+
     for (int i = 0; i < numSamples; ++i)
     {
         float metal = 0.0f;
         for (int o = 0; o < kNumOscillators; ++o)
         {
-            phases[o] = advancePhase (phases[o], increments[o]);
-            metal += phases[o] < 0.5f ? 1.0f : -1.0f;
+            phase[o] = advancePhase (phase[o], increments[o]);
+            metal += phase[o] < 0.5f ? 1.0f : -1.0f;
         }
 
-        const float x = metal / kNumOscillators * (1.0f - noiseMix) + noise.next() * noiseMix;
-        const float band = bandPass.band (x);
-        const float y = highPass.high (2.0f * band) * amplitude * kOutputLevel;
+        const float x = metal / kNumOscillators * (1.0f - noiseMix) + white.next() * noiseMix;
+        const float y = high.high (2.0f * band.band (x)) * level * kOutputLevel;
         left[i] += kLeftWeight * y;
         right[i] += y;
 
-        amplitude *= decay;
+        level *= decay;
     }
+
+    amplitude = level;
+    std::copy (std::begin (phase), std::end (phase), phases);
+    bandPass = band;
+    highPass = high;
+    noise = white;
 }
 
 } // namespace vemla

@@ -46,18 +46,29 @@ void KickEngine::render (float* left, float* right, int numSamples)
     const ScopedFlushDenormals flushDenormals;
     const float inverseRate = 1.0f / sampleRate;
 
+    // The loop runs on local copies of the state, which stay in registers while it writes
+    // the buffers; the members could share memory with them as far as the compiler knows.
+    float level = amplitude, pitch = pitchEnvelope, clickLevel = noiseEnvelope, cycle = phase;
+    NoiseSource white = noise;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        phase = advancePhase (phase, (kSweepHz * pitchEnvelope * pitchEnvelope + baseFrequency) * inverseRate);
-        const float click = noise.next() * noiseEnvelope * kClickLevel;
-        const float y = saturate (sineOfPhase (phase) * amplitude + click, drive) * kOutputLevel;
+        cycle = advancePhase (cycle, (kSweepHz * pitch * pitch + baseFrequency) * inverseRate);
+        const float click = white.next() * clickLevel * kClickLevel;
+        const float y = saturate (sineOfPhase (cycle) * level + click, drive) * kOutputLevel;
         left[i] += y;
         right[i] += y;
 
-        amplitude *= amplitudeFactor;
-        pitchEnvelope *= pitchFactor;
-        noiseEnvelope *= noiseFactor;
+        level *= amplitudeFactor;
+        pitch *= pitchFactor;
+        clickLevel *= noiseFactor;
     }
+
+    amplitude = level;
+    pitchEnvelope = pitch;
+    noiseEnvelope = clickLevel;
+    phase = cycle;
+    noise = white;
 }
 
 } // namespace vemla
