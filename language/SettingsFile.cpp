@@ -1,8 +1,7 @@
 #include "language/SettingsFile.h"
 #include "language/Translation.h"
+#include "platform/OutsideData.h"
 #include "platform/Platform.h"
-
-#include <cstring>
 
 namespace vemla
 {
@@ -13,65 +12,6 @@ namespace
 
     // The XML reader recurses once per level; a real settings file has two.
     constexpr int maxElementDepth = 16;
-
-    /** How deeply the elements of an XML text nest, counted the way a parser would see
-        them: quoted attribute values, comments and declarations do not count. */
-    int deepestElementNesting (const juce::String& xml)
-    {
-        int depth = 0, deepest = 0;
-        auto p = xml.getCharPointer();
-
-        auto skipPast = [&p] (const char* end)
-        {
-            const auto length = (int) std::strlen (end);
-            while (! p.isEmpty() && p.compareUpTo (juce::CharPointer_ASCII (end), length) != 0)
-                ++p;
-            for (int i = 0; i < length && ! p.isEmpty(); ++i)
-                ++p;
-        };
-
-        while (! p.isEmpty())
-        {
-            if (p.getAndAdvance() != '<')
-                continue;
-
-            if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)  { skipPast ("-->"); continue; }
-            if (*p == '!' || *p == '?')                                   { skipPast (">");   continue; }
-
-            const bool closing = (*p == '/');
-            juce::juce_wchar quote = 0, lastMark = 0;
-
-            while (! p.isEmpty())
-            {
-                const auto c = p.getAndAdvance();
-
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    break;
-                }
-                else if (! juce::CharacterFunctions::isWhitespace (c))
-                {
-                    lastMark = c;
-                }
-            }
-
-            if (closing)
-                --depth;
-            else if (lastMark != '/')
-                deepest = juce::jmax (deepest, ++depth);
-        }
-
-        return deepest;
-    }
 
     /** True when the file may be handed to the framework's reader without risk: absent,
         or a small XML text of modest depth. */
@@ -84,8 +24,11 @@ namespace
             return false;
 
         const auto text = file.loadFileAsString();
-        return text.trimStart().startsWithChar ('<')
-            && deepestElementNesting (text) <= maxElementDepth;
+        if (! text.trimStart().startsWithChar ('<'))
+            return false;
+
+        const auto depth = outsideData::xmlNestingDepth (text);
+        return depth >= 0 && depth <= maxElementDepth;
     }
 }
 

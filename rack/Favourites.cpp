@@ -1,7 +1,7 @@
 #include "rack/Favourites.h"
 
 #include "platform/Platform.h"
-#include "rack/OutsideData.h"
+#include "platform/OutsideData.h"
 
 namespace vemla
 {

@@ -1,6 +1,6 @@
 #include "rack/HostRack.h"
 
-#include "rack/OutsideData.h"
+#include "platform/OutsideData.h"
 
 #include <cmath>
 

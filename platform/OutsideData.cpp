@@ -1,4 +1,4 @@
-#include "rack/OutsideData.h"
+#include "platform/OutsideData.h"
 
 namespace vemla::outsideData
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rack/OutsideData.h"
+#include "platform/OutsideData.h"
 
 using namespace vemla;
 
