@@ -141,6 +141,58 @@ void SampleEngine::noteOn (int note, float velocity, bool flag, int lengthSample
     v.chokeFactor = decayFactor (kChokeSeconds, sampleRate);
 }
 
+void SampleEngine::playVoice (Voice& v, float* sumLeft, float* sumRight, int numSamples) noexcept
+{
+    const float* ch0 = v.sample->channel0.data();
+    const auto frames = v.sample->channel0.size();
+    const float* ch1 = v.sample->channel1.size() == frames ? v.sample->channel1.data() : ch0;   // mono plays on both sides
+
+    double position = v.position;
+    float envelope = v.envelope;
+    int gate = v.gate;
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto index = static_cast<std::size_t> (position);
+        if (index + 1 >= frames)
+        {
+            v.active = false;
+            break;
+        }
+
+        // The bank appends a zero frame, so index + 1 is always readable.
+        const float frac = static_cast<float> (position - static_cast<double> (index));
+        const float l = ch0[index] + (ch0[index + 1] - ch0[index]) * frac;
+        const float r = ch1[index] + (ch1[index + 1] - ch1[index]) * frac;
+
+        position += v.rate;
+        sumLeft[j] += envelope * v.gain * l;
+        sumRight[j] += envelope * v.gain * r;
+
+        if (v.choked)
+            envelope *= v.chokeFactor;
+        else if (gate > 0)
+        {
+            --gate;
+            envelope *= v.decayFactor;
+        }
+        else if (gate < 0)
+            envelope *= v.decayFactor;
+        else
+            envelope *= v.releaseFactor;
+
+        if (envelope < kSilentEnvelope)
+        {
+            v.active = false;
+            break;
+        }
+    }
+
+    v.position = position;
+    v.envelope = envelope;
+    v.gate = gate;
+}
+
 void SampleEngine::render (float* left, float* right, int numSamples)
 {
     if (numSamples <= 0)
@@ -176,51 +228,17 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         const int n = std::min (numSamples - start, StabEcho::kMaxBlock);
         float outL[StabEcho::kMaxBlock], outR[StabEcho::kMaxBlock];
 
+        // Voice by voice over the piece, each adding into the sums in the same order as
+        // sample by sample, so a voice's state stays in registers for the whole piece.
+        float sumL[StabEcho::kMaxBlock] = {}, sumR[StabEcho::kMaxBlock] = {};
+        for (auto& v : voices)
+            if (v.active)
+                playVoice (v, sumL, sumR, n);
+
         for (int j = 0; j < n; ++j)
         {
-            float sumL = 0.0f, sumR = 0.0f;
-
-            for (auto& v : voices)
-            {
-                if (! v.active)
-                    continue;
-
-                const auto& ch0 = v.sample->channel0;
-                const auto& ch1 = v.sample->channel1;
-                const auto index = static_cast<std::size_t> (v.position);
-                if (index + 1 >= ch0.size())
-                {
-                    v.active = false;
-                    continue;
-                }
-
-                // The bank appends a zero frame, so index + 1 is always readable.
-                const float frac = static_cast<float> (v.position - static_cast<double> (index));
-                const float l = ch0[index] + (ch0[index + 1] - ch0[index]) * frac;
-                const float r = ch1.size() == ch0.size() ? ch1[index] + (ch1[index + 1] - ch1[index]) * frac : l;
-
-                v.position += v.rate;
-                sumL += v.envelope * v.gain * l;
-                sumR += v.envelope * v.gain * r;
-
-                if (v.choked)
-                    v.envelope *= v.chokeFactor;
-                else if (v.gate > 0)
-                {
-                    --v.gate;
-                    v.envelope *= v.decayFactor;
-                }
-                else if (v.gate < 0)
-                    v.envelope *= v.decayFactor;
-                else
-                    v.envelope *= v.releaseFactor;
-
-                if (v.envelope < kSilentEnvelope)
-                    v.active = false;
-            }
-
-            outL[j] = saturate (lowPassLeft.low (sumL), drive) * norm * kOutputLevel;
-            outR[j] = saturate (lowPassRight.low (sumR), drive) * norm * kOutputLevel;
+            outL[j] = saturate (lowPassLeft.low (sumL[j]), drive) * norm * kOutputLevel;
+            outR[j] = saturate (lowPassRight.low (sumR[j]), drive) * norm * kOutputLevel;
         }
 
         if (echoOn)

@@ -71,6 +71,8 @@ private:
     const SampleData* chooseSample (int note, bool flag) const noexcept;
     float pitchOffset (int note, int root) const noexcept;
     Voice& takeVoice() noexcept;
+    /** Adds one playing voice into the sums for numSamples and moves it on. */
+    void playVoice (Voice& v, float* sumLeft, float* sumRight, int numSamples) noexcept;
 
     const int kind;
     Voice voices[kNumVoices];
