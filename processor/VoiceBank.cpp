@@ -166,13 +166,13 @@ void VoiceBank::renderBlock (const NoteEvent* events, int numEvents, float* outL
 
         const int end = next < numEvents ? std::min (std::max (pos + 1, events[next].sampleOffset), n) : n;
 
+        if (pumpTrigger)
+        {
+            pumpLevel = 1.0f;
+            pumpTrigger = false;
+        }
         for (int i = pos; i < end; ++i)
         {
-            if (pumpTrigger)
-            {
-                pumpLevel = 1.0f;
-                pumpTrigger = false;
-            }
             pumpEnvelope[(size_t) i] = pumpLevel;
             pumpLevel *= pumpCoefficient;
         }
@@ -289,15 +289,19 @@ void VoiceBank::mixTracks (int n)
 void VoiceBank::writeOutput (float* outLeft, float* outRight, int n)
 {
     const float gain = master * outputDrive;
+    const float duckDepth = pump * pumpDuckDepth;
 
     for (int i = 0; i < n; ++i)
     {
-        const float duck = 1.0f - pump * pumpDuckDepth * pumpEnvelope[(size_t) i];
-        const float left = (duck * busLeft[(size_t) i] + kickLeft[(size_t) i]) * gain;
-        const float right = (duck * busRight[(size_t) i] + kickRight[(size_t) i]) * gain;
+        const float duck = 1.0f - duckDepth * pumpEnvelope[(size_t) i];
+        outLeft[i] = (duck * busLeft[(size_t) i] + kickLeft[(size_t) i]) * gain;
+        outRight[i] = (duck * busRight[(size_t) i] + kickRight[(size_t) i]) * gain;
+    }
 
-        // A NaN or infinity anywhere in the mix comes out as silence, never as a click.
-        outLeft[i] = std::isfinite (left) ? vemla::fastTanh (left) * outputCeiling : 0.0f;
-        outRight[i] = std::isfinite (right) ? vemla::fastTanh (right) * outputCeiling : 0.0f;
+    // A NaN or infinity anywhere in the mix comes out as silence, never as a click.
+    for (int i = 0; i < n; ++i)
+    {
+        outLeft[i] = std::isfinite (outLeft[i]) ? vemla::fastTanh (outLeft[i]) * outputCeiling : 0.0f;
+        outRight[i] = std::isfinite (outRight[i]) ? vemla::fastTanh (outRight[i]) * outputCeiling : 0.0f;
     }
 }
