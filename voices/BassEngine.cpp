@@ -56,35 +56,45 @@ void BassEngine::render (float* left, float* right, int numSamples)
     const float outputScale = kOutputLevel / std::sqrt (drive);
     const float increment = frequency / sampleRate;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += kRenderChunk)
     {
-        if (gate > 0)
+        const int n = std::min (numSamples - start, kRenderChunk);
+        float lowPassed[kRenderChunk], level[kRenderChunk];
+
+        for (int j = 0; j < n; ++j)
         {
-            --gate;
-            amplitude += (targetLevel - amplitude) * attackFactor;
+            if (gate > 0)
+            {
+                --gate;
+                amplitude += (targetLevel - amplitude) * attackFactor;
+            }
+            else
+            {
+                amplitude *= releaseFactor;
+            }
+
+            sawPhase = advancePhase (sawPhase, increment);
+            subPhase = advancePhase (subPhase, increment * 0.5f);
+            const float x = sineOfPhase (subPhase) * kSubLevel + polyBlepSaw (sawPhase, increment) * kSawLevel;
+
+            if ((start + j) % kSweepInterval == 0)
+            {
+                const float cutoff = (kEnvelopeSweep * filterEnvelope * filterEnvelope + 1.0f) * baseCutoff;
+                stage1.setCoefficients (cutoff, resonanceQ, sampleRate);
+                stage2.setCoefficients (cutoff, 0.707f, sampleRate);
+            }
+
+            lowPassed[j] = stage2.low (stage1.low (x));
+            level[j] = amplitude;
+            filterEnvelope *= filterEnvelopeFactor;
         }
-        else
+
+        for (int j = 0; j < n; ++j)
         {
-            amplitude *= releaseFactor;
+            const float y = saturate (lowPassed[j], drive) * outputScale * level[j];
+            left[start + j] += y;
+            right[start + j] += y;
         }
-
-        sawPhase = advancePhase (sawPhase, increment);
-        subPhase = advancePhase (subPhase, increment * 0.5f);
-        const float x = sineOfPhase (subPhase) * kSubLevel + polyBlepSaw (sawPhase, increment) * kSawLevel;
-
-        if (i % kSweepInterval == 0)
-        {
-            const float cutoff = (kEnvelopeSweep * filterEnvelope * filterEnvelope + 1.0f) * baseCutoff;
-            stage1.setCoefficients (cutoff, resonanceQ, sampleRate);
-            stage2.setCoefficients (cutoff, 0.707f, sampleRate);
-        }
-
-        const float lowPassed = stage2.low (stage1.low (x));
-        const float y = saturate (lowPassed, drive) * outputScale * amplitude;
-        left[i] += y;
-        right[i] += y;
-
-        filterEnvelope *= filterEnvelopeFactor;
     }
 }
 

@@ -22,6 +22,10 @@ constexpr float kPi    = 3.14159265358979323846f;
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kInverseTwoPi = 0.15915494309189533577f;
 
+/** The samples a voice works out at a time when it runs its signal path in stages, so
+    that a call to the saturator does not interrupt the loop that carries its state. */
+constexpr int kRenderChunk = 64;
+
 /** The level below which a decaying voice counts as silent. */
 constexpr float kSilenceLevel = 1.0e-5f;
 

@@ -51,17 +51,28 @@ void KickEngine::render (float* left, float* right, int numSamples)
     float level = amplitude, pitch = pitchEnvelope, clickLevel = noiseEnvelope, cycle = phase;
     NoiseSource white = noise;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += kRenderChunk)
     {
-        cycle = advancePhase (cycle, (kSweepHz * pitch * pitch + baseFrequency) * inverseRate);
-        const float click = white.next() * clickLevel * kClickLevel;
-        const float y = saturate (sineOfPhase (cycle) * level + click, drive) * kOutputLevel;
-        left[i] += y;
-        right[i] += y;
+        const int n = std::min (numSamples - start, kRenderChunk);
+        float body[kRenderChunk];
 
-        level *= amplitudeFactor;
-        pitch *= pitchFactor;
-        clickLevel *= noiseFactor;
+        for (int j = 0; j < n; ++j)
+        {
+            cycle = advancePhase (cycle, (kSweepHz * pitch * pitch + baseFrequency) * inverseRate);
+            const float click = white.next() * clickLevel * kClickLevel;
+            body[j] = sineOfPhase (cycle) * level + click;
+
+            level *= amplitudeFactor;
+            pitch *= pitchFactor;
+            clickLevel *= noiseFactor;
+        }
+
+        for (int j = 0; j < n; ++j)
+        {
+            const float y = saturate (body[j], drive) * kOutputLevel;
+            left[start + j] += y;
+            right[start + j] += y;
+        }
     }
 
     amplitude = level;

@@ -223,14 +223,14 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         wet = 0.12f + 0.38f * params[2];
     }
 
-    for (int start = 0; start < numSamples; start += StabEcho::kMaxBlock)
+    for (int start = 0; start < numSamples; start += kRenderChunk)
     {
-        const int n = std::min (numSamples - start, StabEcho::kMaxBlock);
-        float outL[StabEcho::kMaxBlock], outR[StabEcho::kMaxBlock];
+        const int n = std::min (numSamples - start, kRenderChunk);
+        float outL[kRenderChunk], outR[kRenderChunk];
 
         // Voice by voice over the piece, each adding into the sums in the same order as
         // sample by sample, so a voice's state stays in registers for the whole piece.
-        float sumL[StabEcho::kMaxBlock] = {}, sumR[StabEcho::kMaxBlock] = {};
+        float sumL[kRenderChunk] = {}, sumR[kRenderChunk] = {};
         for (auto& v : voices)
             if (v.active)
                 playVoice (v, sumL, sumR, n);
@@ -243,7 +243,7 @@ void SampleEngine::render (float* left, float* right, int numSamples)
 
         if (echoOn)
         {
-            float mid[StabEcho::kMaxBlock], tap1[StabEcho::kMaxBlock], tap2[StabEcho::kMaxBlock];
+            float mid[kRenderChunk], tap1[kRenderChunk], tap2[kRenderChunk];
             for (int j = 0; j < n; ++j)
                 mid[j] = (outL[j] + outR[j]) * 0.5f;
 

@@ -64,7 +64,7 @@ public:
     }
 
     /** The most samples one process() call takes. */
-    static constexpr int kMaxBlock = 64;
+    static constexpr int kMaxBlock = kRenderChunk;
 
     /** True while both lines hold only zeros, so the echo is silent until new input. */
     bool isQuiet() const noexcept       { return quietSamples >= lineLength(); }

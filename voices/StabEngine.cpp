@@ -69,10 +69,10 @@ void StabEngine::render (float* left, float* right, int numSamples)
     if (amplitude <= kSilenceLevel && echo.isQuiet())
         return;
 
-    for (int start = 0; start < numSamples; start += StabEcho::kMaxBlock)
+    for (int start = 0; start < numSamples; start += kRenderChunk)
     {
-        const int n = std::min (numSamples - start, StabEcho::kMaxBlock);
-        float dry[StabEcho::kMaxBlock], tap1[StabEcho::kMaxBlock], tap2[StabEcho::kMaxBlock];
+        const int n = std::min (numSamples - start, kRenderChunk);
+        float dry[kRenderChunk], tap1[kRenderChunk], tap2[kRenderChunk];
 
         for (int j = 0; j < n; ++j)
         {
