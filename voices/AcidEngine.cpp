@@ -159,7 +159,7 @@ void AcidEngine::render (float* left, float* right, int numSamples)
 
         float x = 0.6f * o1 + 0.5f * patch.oscillator2Level * o2 + 0.45f * patch.subLevel * sub;
         if (folding)
-            x = sineOfPhase (wrapPhase (foldGain * kInverseTwoPi * x));
+            x = std::sin (foldGain * x);
 
         const float fc = std::clamp (baseCutoff * std::exp2 (accentGain * envelopeOctaves * filterEnvelope) * accentBrightness,
                                      kLowestCutoffHz, highestCutoff);

@@ -20,7 +20,6 @@ namespace vemla
 
 constexpr float kPi    = 3.14159265358979323846f;
 constexpr float kTwoPi = 6.28318530717958647692f;
-constexpr float kInverseTwoPi = 0.15915494309189533577f;
 
 /** The samples a voice works out at a time when it runs its signal path in stages, so
     that a call to the saturator does not interrupt the loop that carries its state. */
@@ -173,15 +172,6 @@ inline float advancePhase (float phase, float increment) noexcept
     if (phase >= 1.0f)
         phase -= 1.0f;
     return phase;
-}
-
-/** Brings any phase (in cycles, |phase| < 2^31) into [0, 1). */
-inline float wrapPhase (float phase) noexcept
-{
-    float wrapped = phase - static_cast<float> (static_cast<std::int32_t> (phase));
-    if (wrapped < 0.0f)
-        wrapped += 1.0f;
-    return wrapped;
 }
 
 /** sin(2π × phase) for a phase in [0, 1), within 4e-6 of the exact value.

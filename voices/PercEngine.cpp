@@ -58,8 +58,10 @@ void PercEngine::render (float* left, float* right, int numSamples)
     {
         modulatorPhase = advancePhase (modulatorPhase, modulatorIncrement);
         carrierPhase = advancePhase (carrierPhase, carrierIncrement);
+        // The phase-modulated carrier takes any angle, which the C library's sine handles
+        // faster than wrapping it into a cycle first.
         const float modulator = sineOfPhase (modulatorPhase);
-        const float y = sineOfPhase (wrapPhase (modulator * modulationIndex * indexEnvelope * kInverseTwoPi + carrierPhase))
+        const float y = std::sin (modulator * modulationIndex * indexEnvelope + kTwoPi * carrierPhase)
                         * amplitude * kOutputLevel;
         left[i] += leftGain * y;
         right[i] += rightGain * y;

@@ -184,10 +184,3 @@ TEST (Sine, FollowsTheSineOverTheWholeCycle)
         ASSERT_NEAR (sineOfPhase (phase), std::sin (6.283185307179586 * phase), 4.0e-6) << phase;
     }
 }
-
-TEST (Sine, WrappedPhasesLandInTheFirstCycle)
-{
-    const float cases[][2] = { { 0.25f, 0.25f }, { 1.25f, 0.25f }, { -0.25f, 0.75f }, { -3.5f, 0.5f }, { 7.0f, 0.0f }, { -2.0f, 0.0f } };
-    for (const auto& c : cases)
-        EXPECT_NEAR (wrapPhase (c[0]), c[1], 1.0e-6f) << c[0];
-}
