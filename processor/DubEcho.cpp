@@ -115,10 +115,13 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
             feedRight[j] = lowPassRight.low (highPassRight.high (tapLeft[j])) * feedback;
         }
 
+        vemla::fastTanhInPlace (feedLeft, m);
+        vemla::fastTanhInPlace (feedRight, m);
+
         for (int j = 0; j < m; ++j)
         {
-            const float intoLeft = vemla::fastTanh (feedLeft[j]);
-            const float intoRight = vemla::fastTanh (feedRight[j]);
+            const float intoLeft = feedLeft[j];
+            const float intoRight = feedRight[j];
             lineLeft[(std::size_t) writeIndex] = intoLeft;
             lineRight[(std::size_t) writeIndex] = intoRight;
             written += intoLeft + intoRight;

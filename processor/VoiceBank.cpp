@@ -301,7 +301,16 @@ void VoiceBank::writeOutput (float* outLeft, float* outRight, int n)
     // A NaN or infinity anywhere in the mix comes out as silence, never as a click.
     for (int i = 0; i < n; ++i)
     {
-        outLeft[i] = std::isfinite (outLeft[i]) ? vemla::fastTanh (outLeft[i]) * outputCeiling : 0.0f;
-        outRight[i] = std::isfinite (outRight[i]) ? vemla::fastTanh (outRight[i]) * outputCeiling : 0.0f;
+        outLeft[i] = std::isfinite (outLeft[i]) ? outLeft[i] : 0.0f;
+        outRight[i] = std::isfinite (outRight[i]) ? outRight[i] : 0.0f;
+    }
+
+    vemla::fastTanhInPlace (outLeft, n);
+    vemla::fastTanhInPlace (outRight, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        outLeft[i] *= outputCeiling;
+        outRight[i] *= outputCeiling;
     }
 }

@@ -59,7 +59,7 @@ void BassEngine::render (float* left, float* right, int numSamples)
     for (int start = 0; start < numSamples; start += kRenderChunk)
     {
         const int n = std::min (numSamples - start, kRenderChunk);
-        float lowPassed[kRenderChunk], level[kRenderChunk];
+        float shaped[kRenderChunk], level[kRenderChunk];
 
         for (int j = 0; j < n; ++j)
         {
@@ -84,14 +84,16 @@ void BassEngine::render (float* left, float* right, int numSamples)
                 stage2.setCoefficients (cutoff, 0.707f, sampleRate);
             }
 
-            lowPassed[j] = stage2.low (stage1.low (x));
+            shaped[j] = stage2.low (stage1.low (x)) * drive;
             level[j] = amplitude;
             filterEnvelope *= filterEnvelopeFactor;
         }
 
+        fastTanhInPlace (shaped, n);
+
         for (int j = 0; j < n; ++j)
         {
-            const float y = saturate (lowPassed[j], drive) * outputScale * level[j];
+            const float y = shaped[j] * outputScale * level[j];
             left[start + j] += y;
             right[start + j] += y;
         }

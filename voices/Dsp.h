@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined (__SSE__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP > 0)
- #include <xmmintrin.h>
- #define VEMLA_HAS_SSE_CONTROL 1
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define VEMLA_HAS_SSE2 1
 #elif defined (__aarch64__)
- #define VEMLA_HAS_ARM_CONTROL 1
+ #define VEMLA_HAS_ARM64 1
 #endif
 
 /*  The small signal-processing pieces the voices and the bus effects share.
@@ -38,10 +38,10 @@ class ScopedFlushDenormals
 public:
     ScopedFlushDenormals() noexcept
     {
-       #if VEMLA_HAS_SSE_CONTROL
+       #if VEMLA_HAS_SSE2
         saved = _mm_getcsr();
         _mm_setcsr (saved | kFlushToZero | kDenormalsAreZero);
-       #elif VEMLA_HAS_ARM_CONTROL
+       #elif VEMLA_HAS_ARM64
         asm volatile ("mrs %0, fpcr" : "=r" (saved));
         asm volatile ("msr fpcr, %0" : : "r" (saved | kArmFlushToZero));
        #endif
@@ -49,9 +49,9 @@ public:
 
     ~ScopedFlushDenormals() noexcept
     {
-       #if VEMLA_HAS_SSE_CONTROL
+       #if VEMLA_HAS_SSE2
         _mm_setcsr (saved);
-       #elif VEMLA_HAS_ARM_CONTROL
+       #elif VEMLA_HAS_ARM64
         asm volatile ("msr fpcr, %0" : : "r" (saved));
        #endif
     }
@@ -60,11 +60,11 @@ public:
     ScopedFlushDenormals& operator= (const ScopedFlushDenormals&) = delete;
 
 private:
-   #if VEMLA_HAS_SSE_CONTROL
+   #if VEMLA_HAS_SSE2
     static constexpr unsigned kFlushToZero = 0x8000u;
     static constexpr unsigned kDenormalsAreZero = 0x0040u;
     unsigned saved = 0;
-   #elif VEMLA_HAS_ARM_CONTROL
+   #elif VEMLA_HAS_ARM64
     static constexpr std::uint64_t kArmFlushToZero = 1ull << 24;
     std::uint64_t saved = 0;
    #endif
@@ -157,6 +157,52 @@ inline float fastTanh (float x) noexcept
     x = std::min (std::max (x, -kLimit), kLimit);
     const float e = std::exp (2.0f * x);
     return (e - 1.0f) / (e + 1.0f);
+}
+
+#if VEMLA_HAS_SSE2
+namespace detail
+{
+    /** fastTanh of four samples at once: e^2x from the exponent bits times a short series. */
+    inline __m128 fastTanhOfFour (__m128 x) noexcept
+    {
+        const __m128 limit = _mm_set1_ps (9.0f);
+        const __m128 clamped = _mm_max_ps (_mm_sub_ps (_mm_setzero_ps(), limit), _mm_min_ps (limit, x));
+        const __m128 twoX = _mm_add_ps (clamped, clamped);
+
+        // n = nearest whole power of two; truncation floors the value made positive.
+        const __m128i n = _mm_sub_epi32 (_mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (twoX, _mm_set1_ps (1.44269504088896341f)),
+                                                                       _mm_set1_ps (64.5f))),
+                                         _mm_set1_epi32 (64));
+        const __m128 nf = _mm_cvtepi32_ps (n);
+        const __m128 r = _mm_sub_ps (_mm_sub_ps (twoX, _mm_mul_ps (nf, _mm_set1_ps (0.693145751953125f))),
+                                     _mm_mul_ps (nf, _mm_set1_ps (1.428606765330187045e-06f)));   // ln 2 in two parts
+
+        __m128 p = _mm_set1_ps (1.0f / 5040.0f);
+        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+            p = _mm_add_ps (_mm_mul_ps (p, r), _mm_set1_ps (c));
+
+        const __m128 e = _mm_castsi128_ps (_mm_add_epi32 (_mm_castps_si128 (p), _mm_slli_epi32 (n, 23)));   // × 2^n
+        const __m128 one = _mm_set1_ps (1.0f);
+        const __m128 t = _mm_div_ps (_mm_sub_ps (e, one), _mm_add_ps (e, one));
+
+        const __m128 notANumber = _mm_cmpunord_ps (x, x);
+        return _mm_or_ps (_mm_and_ps (notANumber, x), _mm_andnot_ps (notANumber, t));
+    }
+}
+#endif
+
+/** fastTanh over a buffer in place, four samples at a time where the processor allows;
+    within 2e-7 of the exact value, tiny values come out as 0 and a NaN stays NaN.
+*/
+inline void fastTanhInPlace (float* data, int numSamples) noexcept
+{
+    int i = 0;
+   #if VEMLA_HAS_SSE2
+    for (; i + 4 <= numSamples; i += 4)
+        _mm_storeu_ps (data + i, detail::fastTanhOfFour (_mm_loadu_ps (data + i)));
+   #endif
+    for (; i < numSamples; ++i)
+        data[i] = fastTanh (data[i]);
 }
 
 /** Soft saturation: the hyperbolic tangent after a drive gain. */

@@ -60,16 +60,18 @@ void KickEngine::render (float* left, float* right, int numSamples)
         {
             cycle = advancePhase (cycle, (kSweepHz * pitch * pitch + baseFrequency) * inverseRate);
             const float click = white.next() * clickLevel * kClickLevel;
-            body[j] = sineOfPhase (cycle) * level + click;
+            body[j] = (sineOfPhase (cycle) * level + click) * drive;
 
             level *= amplitudeFactor;
             pitch *= pitchFactor;
             clickLevel *= noiseFactor;
         }
 
+        fastTanhInPlace (body, n);
+
         for (int j = 0; j < n; ++j)
         {
-            const float y = saturate (body[j], drive) * kOutputLevel;
+            const float y = body[j] * kOutputLevel;
             left[start + j] += y;
             right[start + j] += y;
         }

@@ -237,8 +237,16 @@ void SampleEngine::render (float* left, float* right, int numSamples)
 
         for (int j = 0; j < n; ++j)
         {
-            outL[j] = saturate (lowPassLeft.low (sumL[j]), drive) * norm * kOutputLevel;
-            outR[j] = saturate (lowPassRight.low (sumR[j]), drive) * norm * kOutputLevel;
+            outL[j] = lowPassLeft.low (sumL[j]) * drive;
+            outR[j] = lowPassRight.low (sumR[j]) * drive;
+        }
+
+        fastTanhInPlace (outL, n);
+        fastTanhInPlace (outR, n);
+        for (int j = 0; j < n; ++j)
+        {
+            outL[j] = outL[j] * norm * kOutputLevel;
+            outR[j] = outR[j] * norm * kOutputLevel;
         }
 
         if (echoOn)

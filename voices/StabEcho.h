@@ -105,17 +105,19 @@ public:
                 tap2[start + j] = line2[(std::size_t) readIndex];
             }
 
-            float returnA[kMaxBlock], returnB[kMaxBlock];
+            float feed1[kMaxBlock], feed2[kMaxBlock];
             for (int j = 0; j < m; ++j)
             {
-                returnA[j] = lowPassA.low (highPassA.high (tap2[start + j]));
-                returnB[j] = lowPassB.low (highPassB.high (tap1[start + j]));
+                feed1[j] = input[start + j] + feedback * lowPassA.low (highPassA.high (tap2[start + j]));
+                feed2[j] = feedback * lowPassB.low (highPassB.high (tap1[start + j]));
             }
+            fastTanhInPlace (feed1, m);
+            fastTanhInPlace (feed2, m);
 
             for (int j = 0; j < m; ++j)
             {
-                const float into1 = fastTanh (input[start + j] + feedback * returnA[j]);
-                const float into2 = fastTanh (feedback * returnB[j]);
+                const float into1 = feed1[j];
+                const float into2 = feed2[j];
                 line1[(std::size_t) writeIndex] = into1;
                 line2[(std::size_t) writeIndex] = into2;
                 quietSamples = (into1 == 0.0f && into2 == 0.0f) ? std::min (quietSamples + 1, length) : 0;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <vector>
 
 using namespace vemla;
 using vemla::test::renderInto;
@@ -174,6 +176,29 @@ TEST (Saturation, FastTanhMatchesTheHyperbolicTangent)
     EXPECT_EQ (fastTanh (0.0f), 0.0f);
     EXPECT_EQ (fastTanh (1.0e9f), 1.0f);
     EXPECT_EQ (fastTanh (-1.0e9f), -1.0f);
+}
+
+TEST (Saturation, FastTanhOverABufferMatchesTheHyperbolicTangent)
+{
+    std::vector<float> xs;
+    for (float x = -20.0f; x <= 20.0f; x += 0.001f)
+        xs.push_back (x);
+    auto ys = xs;
+    fastTanhInPlace (ys.data(), (int) ys.size());
+    for (size_t i = 0; i < xs.size(); ++i)
+        ASSERT_NEAR (ys[i], std::tanh ((double) xs[i]), 3.0e-7) << xs[i];
+
+    // Every lane of the four-at-a-time path and the remainder: the edges of the range, a
+    // NaN (which must stay NaN so the echoes can notice it) and values too small to matter.
+    float edges[] = { 0.0f, 1.0e9f, -1.0e9f, std::numeric_limits<float>::quiet_NaN(), 1.0e-30f, -1.0e-9f, 0.5f };
+    fastTanhInPlace (edges, 7);
+    EXPECT_EQ (edges[0], 0.0f);
+    EXPECT_EQ (edges[1], 1.0f);
+    EXPECT_EQ (edges[2], -1.0f);
+    EXPECT_TRUE (std::isnan (edges[3]));
+    EXPECT_EQ (edges[4], 0.0f);
+    EXPECT_EQ (edges[5], 0.0f);
+    EXPECT_NEAR (edges[6], std::tanh (0.5), 3.0e-7);
 }
 
 TEST (Sine, FollowsTheSineOverTheWholeCycle)
