@@ -137,60 +137,73 @@ void AcidEngine::render (float* left, float* right, int numSamples)
     const float highestCutoff = std::min (kHighestCutoffHz, kHighestCutoffOfRate * sampleRate);
     const float outputScale = accentGain * 0.8f / std::sqrt (driveGain);
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += kRenderChunk)
     {
-        if (gate > 0)
+        const int n = std::min (numSamples - start, kRenderChunk);
+        float shaped[kRenderChunk], level[kRenderChunk];
+
+        for (int j = 0; j < n; ++j)
         {
-            --gate;
-            amplitude += (velocityLevel - amplitude) * attackFactor;
+            if (gate > 0)
+            {
+                --gate;
+                amplitude += (velocityLevel - amplitude) * attackFactor;
+            }
+            else
+            {
+                amplitude *= releaseFactor;
+            }
+
+            currentFrequency = targetFrequency + (currentFrequency - targetFrequency) * glideFactor;
+            const float increment = currentFrequency / sampleRate;
+
+            const float o1 = morphOscillatorTick (&oscillator1Phase, increment, patch.morph, patch.pulseWidthAmount);
+            const float o2 = morphOscillatorTick (&oscillator2Phase, increment * patch.oscillator2Ratio, patch.morph, 0.0f);
+            subPhase = advancePhase (subPhase, currentFrequency / (2.0f * sampleRate));
+            const float sub = subPhase < 0.5f ? 1.0f : -1.0f;
+
+            float x = 0.6f * o1 + 0.5f * patch.oscillator2Level * o2 + 0.45f * patch.subLevel * sub;
+            if (folding)
+                x = std::sin (foldGain * x);
+
+            const float fc = std::clamp (baseCutoff * std::exp2 (accentGain * envelopeOctaves * filterEnvelope) * accentBrightness,
+                                         kLowestCutoffHz, highestCutoff);
+
+            // Four-pole ladder with resolved feedback and a saturating input.
+            const float g = std::tan (kPi * fc / sampleRate);
+            const float G = g / (1.0f + g);
+            const float S = (G * G * G * s1 + G * G * s2 + G * s3 + s4) / (1.0f + g);
+            float u = (x * inputGain - k * S) / (1.0f + k * G * G * G * G);
+            u = fastTanh (kLadderDrive * u) / kLadderDrive;
+
+            auto onePole = [G] (float in, float& s) noexcept
+            {
+                const float w = (in - s) * G;
+                const float y = w + s;
+                s = y + w;
+                return y;
+            };
+            const float y1 = onePole (u, s1);
+            const float y2 = onePole (y1, s2);
+            const float y3 = onePole (y2, s3);
+            const float y4 = onePole (y3, s4);
+
+            const float filtered = patch.filterMode == 1 ? 0.65f * y3 + 0.35f * y4
+                                 : patch.filterMode == 2 ? y2
+                                                         : y4;
+            shaped[j] = filtered * driveGain;
+            level[j] = amplitude;
+            filterEnvelope *= filterEnvelopeFactor;
         }
-        else
+
+        fastTanhInPlace (shaped, n);
+
+        for (int j = 0; j < n; ++j)
         {
-            amplitude *= releaseFactor;
+            const float out = shaped[j] * outputScale * level[j];
+            left[start + j] += out;
+            right[start + j] += out;
         }
-
-        currentFrequency = targetFrequency + (currentFrequency - targetFrequency) * glideFactor;
-        const float increment = currentFrequency / sampleRate;
-
-        const float o1 = morphOscillatorTick (&oscillator1Phase, increment, patch.morph, patch.pulseWidthAmount);
-        const float o2 = morphOscillatorTick (&oscillator2Phase, increment * patch.oscillator2Ratio, patch.morph, 0.0f);
-        subPhase = advancePhase (subPhase, currentFrequency / (2.0f * sampleRate));
-        const float sub = subPhase < 0.5f ? 1.0f : -1.0f;
-
-        float x = 0.6f * o1 + 0.5f * patch.oscillator2Level * o2 + 0.45f * patch.subLevel * sub;
-        if (folding)
-            x = std::sin (foldGain * x);
-
-        const float fc = std::clamp (baseCutoff * std::exp2 (accentGain * envelopeOctaves * filterEnvelope) * accentBrightness,
-                                     kLowestCutoffHz, highestCutoff);
-
-        // Four-pole ladder with resolved feedback and a saturating input.
-        const float g = std::tan (kPi * fc / sampleRate);
-        const float G = g / (1.0f + g);
-        const float S = (G * G * G * s1 + G * G * s2 + G * s3 + s4) / (1.0f + g);
-        float u = (x * inputGain - k * S) / (1.0f + k * G * G * G * G);
-        u = fastTanh (kLadderDrive * u) / kLadderDrive;
-
-        auto onePole = [G] (float in, float& s) noexcept
-        {
-            const float w = (in - s) * G;
-            const float y = w + s;
-            s = y + w;
-            return y;
-        };
-        const float y1 = onePole (u, s1);
-        const float y2 = onePole (y1, s2);
-        const float y3 = onePole (y2, s3);
-        const float y4 = onePole (y3, s4);
-
-        const float filtered = patch.filterMode == 1 ? 0.65f * y3 + 0.35f * y4
-                             : patch.filterMode == 2 ? y2
-                                                     : y4;
-        filterEnvelope *= filterEnvelopeFactor;
-
-        const float out = saturate (filtered, driveGain) * outputScale * amplitude;
-        left[i] += out;
-        right[i] += out;
     }
 }
 
