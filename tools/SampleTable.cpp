@@ -37,17 +37,17 @@ std::vector<Mode> barModes (double decaySeconds)
              { 5.40, 0.35, decaySeconds * 0.4 }, { 8.93, 0.2, decaySeconds * 0.25 } };
 }
 
-auto membrane (MembraneSpec spec)   { return [spec] (uint64_t seed) { return renderMembrane (spec, seed); }; }
-auto hat (HatSpec spec)             { return [spec] (uint64_t seed) { return renderHat (spec, seed); }; }
-auto noiseHit (NoiseHitSpec spec)   { return [spec] (uint64_t seed) { return renderNoiseHit (spec, seed); }; }
-auto modal (ModalSpec spec)         { return [spec] (uint64_t seed) { return renderModal (spec, seed); }; }
-auto blip (BlipSpec spec)           { return [spec] (uint64_t seed) { return renderBlip (spec, seed); }; }
-auto tone (ToneSpec spec)           { return [spec] (uint64_t seed) { return renderTone (spec, seed); }; }
-auto voice (VoiceSpec spec)         { return [spec] (uint64_t seed) { return renderVoice (spec, seed); }; }
-auto texture (TextureSpec spec)     { return [spec] (uint64_t seed) { return renderTexture (spec, seed); }; }
-auto loop (LoopSpec spec)           { return [spec] (uint64_t seed) { return renderLoop (spec, seed); }; }
+auto membrane (MembraneDesign design)   { return [design] (uint64_t seed) { return renderMembrane (design, seed); }; }
+auto hat (HatDesign design)             { return [design] (uint64_t seed) { return renderHat (design, seed); }; }
+auto noiseHit (NoiseHitDesign design)   { return [design] (uint64_t seed) { return renderNoiseHit (design, seed); }; }
+auto modal (ModalDesign design)         { return [design] (uint64_t seed) { return renderModal (design, seed); }; }
+auto blip (BlipDesign design)           { return [design] (uint64_t seed) { return renderBlip (design, seed); }; }
+auto tone (ToneDesign design)           { return [design] (uint64_t seed) { return renderTone (design, seed); }; }
+auto voice (VoiceDesign design)         { return [design] (uint64_t seed) { return renderVoice (design, seed); }; }
+auto texture (TextureDesign design)     { return [design] (uint64_t seed) { return renderTexture (design, seed); }; }
+auto loop (LoopDesign design)           { return [design] (uint64_t seed) { return renderLoop (design, seed); }; }
 
-using K = TextureSpec::Kind;
+using K = TextureDesign::Kind;
 
 } // namespace
 

@@ -163,54 +163,54 @@ double waveValue (Osc& osc, int wave, double hz, double t)
 } // namespace
 
 //==============================================================================
-Sound renderMembrane (const MembraneSpec& spec, uint64_t seed)
+Sound renderMembrane (const MembraneDesign& design, uint64_t seed)
 {
-    Sound s (framesFor (spec.length));
+    Sound s (framesFor (design.length));
     Noise noise (seed);
     Osc body, over;
     Svf clickBand, slapBand;
-    clickBand.set (spec.clickHz, 0.8);
-    slapBand.set (spec.slapHz, 1.4);
-    Crusher crusher (spec.bits, spec.rateDivide);
-    Tape tape (spec.tape);
+    clickBand.set (design.clickHz, 0.8);
+    slapBand.set (design.slapHz, 1.4);
+    Crusher crusher (design.bits, design.rateDivide);
+    Tape tape (design.tape);
 
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
-        const double hz = spec.endHz + (spec.startHz - spec.endHz) * std::exp (-t / spec.sweepSeconds);
-        const double amp = t < spec.holdSeconds ? 1.0 : decay (t - spec.holdSeconds, spec.decaySeconds);
+        const double hz = design.endHz + (design.startHz - design.endHz) * std::exp (-t / design.sweepSeconds);
+        const double amp = t < design.holdSeconds ? 1.0 : decay (t - design.holdSeconds, design.decaySeconds);
         const double n = noise.next();
 
         double x = body.sine (hz) * amp;
-        x += spec.overtone * over.sine (hz * spec.overtoneRatio) * decay (t, spec.decaySeconds * kOvertoneDecayRatio);
-        x += spec.click * 1.5 * clickBand.band (n) * std::exp (-t / kClickSeconds);
-        x += spec.click * 0.4 * std::sin (kTwoPi * spec.clickHz * kClickTickRatio * t) * std::exp (-t / kClickTickSeconds);
-        x += spec.slap * slapBand.band (n) * decay (t, kSlapSeconds);
-        x = softClip (x, spec.drive);
-        if (spec.clip > 0.0)
-            x = std::clamp (x * (1.0 + spec.clip), -1.0, 1.0);
+        x += design.overtone * over.sine (hz * design.overtoneRatio) * decay (t, design.decaySeconds * kOvertoneDecayRatio);
+        x += design.click * 1.5 * clickBand.band (n) * std::exp (-t / kClickSeconds);
+        x += design.click * 0.4 * std::sin (kTwoPi * design.clickHz * kClickTickRatio * t) * std::exp (-t / kClickTickSeconds);
+        x += design.slap * slapBand.band (n) * decay (t, kSlapSeconds);
+        x = softClip (x, design.drive);
+        if (design.clip > 0.0)
+            x = std::clamp (x * (1.0 + design.clip), -1.0, 1.0);
         s.left[(size_t) i] = (float) crusher.process (tape.process (x));
     }
 
-    if (spec.rumble > 0.0)
+    if (design.rumble > 0.0)
     {
         // Rumble: the kick through a dark room, overdriven and low-passed.
         Room room (1.3, 0.6, 0);
         Svf low;
-        low.set (spec.endHz * 2.5, 0.8);
+        low.set (design.endHz * 2.5, 0.8);
         for (int i = 0; i < s.size(); ++i)
         {
             const double wet = low.low (std::tanh (6.0 * room.process (s.left[(size_t) i], 0.88)));
-            s.left[(size_t) i] += (float) (spec.rumble * wet * decay (timeOf (i), spec.length));
+            s.left[(size_t) i] += (float) (design.rumble * wet * decay (timeOf (i), design.length));
         }
     }
     return s;
 }
 
 //==============================================================================
-Sound renderHat (const HatSpec& spec, uint64_t seed)
+Sound renderHat (const HatDesign& design, uint64_t seed)
 {
-    Sound s (framesFor (spec.length));
+    Sound s (framesFor (design.length));
     Noise noise (seed);
     std::array<Osc, 6> partials;
     for (size_t p = 0; p < partials.size(); ++p)
@@ -219,260 +219,260 @@ Sound renderHat (const HatSpec& spec, uint64_t seed)
     constexpr double kBellRatios[] = { 1.0, 1.48, 2.03, 2.71, 3.39 };
 
     Svf high, band;
-    high.set (spec.highPassHz, 0.7);
-    band.set (spec.bandHz, spec.bandQ);
-    Crusher crusher (spec.bits, spec.rateDivide);
-    Tape tape (spec.tape);
+    high.set (design.highPassHz, 0.7);
+    band.set (design.bandHz, design.bandQ);
+    Crusher crusher (design.bits, design.rateDivide);
+    Tape tape (design.tape);
 
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
         double metal = 0.0;
         for (size_t p = 0; p < partials.size(); ++p)
-            metal += partials[p].pulse (kHatPartials[p] * spec.pitch * kHatPartialScale);
-        const double raw = spec.metal * metal / 6.0 + spec.noise * noise.next();
+            metal += partials[p].pulse (kHatPartials[p] * design.pitch * kHatPartialScale);
+        const double raw = design.metal * metal / 6.0 + design.noise * noise.next();
         const double bright = high.high (raw);
-        double x = (0.6 * band.band (bright) + 0.4 * bright) * attackRamp (t, spec.attackSeconds)
-                   * decay (t, spec.decaySeconds);
+        double x = (0.6 * band.band (bright) + 0.4 * bright) * attackRamp (t, design.attackSeconds)
+                   * decay (t, design.decaySeconds);
 
-        if (spec.bell > 0.0)
+        if (design.bell > 0.0)
         {
             double ring = 0.0;
             for (size_t b = 0; b < bellPhase.size(); ++b)
             {
                 ring += std::sin (kTwoPi * bellPhase[b]) / (1.0 + (double) b);
-                bellPhase[b] += spec.bellHz * kBellRatios[b] / kRate;
+                bellPhase[b] += design.bellHz * kBellRatios[b] / kRate;
             }
-            x += spec.bell * 0.25 * ring * decay (t, spec.bellDecaySeconds);
+            x += design.bell * 0.25 * ring * decay (t, design.bellDecaySeconds);
         }
-        s.left[(size_t) i] = (float) crusher.process (tape.process (softClip (x, spec.drive)));
+        s.left[(size_t) i] = (float) crusher.process (tape.process (softClip (x, design.drive)));
     }
 
-    addRoom (s, spec.verb, 0.9, spec.stereo);
+    addRoom (s, design.verb, 0.9, design.stereo);
     return s;
 }
 
 //==============================================================================
-Sound renderNoiseHit (const NoiseHitSpec& spec, uint64_t seed)
+Sound renderNoiseHit (const NoiseHitDesign& design, uint64_t seed)
 {
-    Sound s (framesFor (spec.length));
+    Sound s (framesFor (design.length));
     Noise noise (seed);
     Svf band, high, low;
-    band.set (spec.bandHz, spec.bandQ);
-    high.set (spec.highPassHz, 0.7);
-    low.set (spec.lowPassHz, 0.7);
+    band.set (design.bandHz, design.bandQ);
+    high.set (design.highPassHz, 0.7);
+    low.set (design.lowPassHz, 0.7);
     std::array<Osc, 6> jingles;
     Osc tone1, tone2;
-    Crusher crusher (spec.bits, spec.rateDivide);
-    const double tailStart = spec.bursts > 0 ? (spec.bursts - 1) * spec.burstGapSeconds : 0.0;
+    Crusher crusher (design.bits, design.rateDivide);
+    const double tailStart = design.bursts > 0 ? (design.bursts - 1) * design.burstGapSeconds : 0.0;
 
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
         double env = 0.0;
-        for (int b = 0; b + 1 < spec.bursts; ++b)
+        for (int b = 0; b + 1 < design.bursts; ++b)
         {
-            const double bt = t - b * spec.burstGapSeconds;
+            const double bt = t - b * design.burstGapSeconds;
             if (bt >= 0.0)
-                env += std::exp (-bt / spec.burstDecaySeconds);
+                env += std::exp (-bt / design.burstDecaySeconds);
         }
         if (t >= tailStart)
-            env += attackRamp (t - tailStart, spec.attackSeconds) * decay (t - tailStart, spec.decaySeconds);
+            env += attackRamp (t - tailStart, design.attackSeconds) * decay (t - tailStart, design.decaySeconds);
 
         const double n = high.high (noise.next());
         double x = (0.75 * band.band (n) + 0.25 * n) * env;
 
-        if (spec.jingle > 0.0)
+        if (design.jingle > 0.0)
         {
             double metal = 0.0;
             for (size_t j = 0; j < jingles.size(); ++j)
                 metal += jingles[j].pulse (kHatPartials[j] * kJinglePartialScale);
-            x += spec.jingle * metal / 6.0 * env;
+            x += design.jingle * metal / 6.0 * env;
         }
-        if (spec.tone > 0.0)
+        if (design.tone > 0.0)
         {
-            const double d = decay (t, spec.toneDecaySeconds);
-            x += spec.tone * (tone1.sine (spec.toneHz * (1.0 + 0.3 * std::exp (-t / 0.01)))
-                              + 0.6 * tone2.sine (spec.toneHz2)) * d;
+            const double d = decay (t, design.toneDecaySeconds);
+            x += design.tone * (tone1.sine (design.toneHz * (1.0 + 0.3 * std::exp (-t / 0.01)))
+                              + 0.6 * tone2.sine (design.toneHz2)) * d;
         }
-        s.left[(size_t) i] = (float) crusher.process (softClip (low.low (x), spec.drive));
+        s.left[(size_t) i] = (float) crusher.process (softClip (low.low (x), design.drive));
     }
 
-    addRoom (s, spec.verb, 1.0, spec.stereo);
+    addRoom (s, design.verb, 1.0, design.stereo);
     return s;
 }
 
 //==============================================================================
-Sound renderModal (const ModalSpec& spec, uint64_t seed)
+Sound renderModal (const ModalDesign& design, uint64_t seed)
 {
-    Sound s (framesFor (spec.length));
+    Sound s (framesFor (design.length));
     Noise noise (seed);
-    std::vector<double> phase (spec.modes.size(), 0.0);
-    std::vector<Osc> squares (spec.modes.size());
+    std::vector<double> phase (design.modes.size(), 0.0);
+    std::vector<Osc> squares (design.modes.size());
     Svf strikeBand, body;
-    strikeBand.set (spec.strikeHz, 1.0);
-    if (spec.bandHz > 0.0)
-        body.set (spec.bandHz, spec.bandQ);
-    Crusher crusher (spec.bits, spec.rateDivide);
+    strikeBand.set (design.strikeHz, 1.0);
+    if (design.bandHz > 0.0)
+        body.set (design.bandHz, design.bandQ);
+    Crusher crusher (design.bits, design.rateDivide);
 
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
-        const double bend = 1.0 + spec.pitchDrop * std::exp (-t / kStrikeBendSeconds);
-        const double modulation = spec.fm * decay (t, spec.fmDecaySeconds)
-                                  * std::sin (kTwoPi * spec.baseHz * spec.fmRatio * t);
+        const double bend = 1.0 + design.pitchDrop * std::exp (-t / kStrikeBendSeconds);
+        const double modulation = design.fm * decay (t, design.fmDecaySeconds)
+                                  * std::sin (kTwoPi * design.baseHz * design.fmRatio * t);
         double x = 0.0;
-        for (size_t m = 0; m < spec.modes.size(); ++m)
+        for (size_t m = 0; m < design.modes.size(); ++m)
         {
-            const Mode& mode = spec.modes[m];
-            const double hz = spec.baseHz * mode.ratio * bend;
-            const double v = spec.squareModes ? squares[m].pulse (hz)
+            const Mode& mode = design.modes[m];
+            const double hz = design.baseHz * mode.ratio * bend;
+            const double v = design.squareModes ? squares[m].pulse (hz)
                                               : std::sin (kTwoPi * phase[m] + modulation);
             phase[m] += hz / kRate;
             phase[m] -= std::floor (phase[m]);
             x += mode.gain * v * decay (t, mode.decaySeconds);
         }
-        if (spec.bandHz > 0.0)
+        if (design.bandHz > 0.0)
             x = body.band (x);
-        x += spec.strike * strikeBand.band (noise.next()) * std::exp (-t / spec.strikeDecaySeconds);
-        s.left[(size_t) i] = (float) crusher.process (softClip (x, spec.drive));
+        x += design.strike * strikeBand.band (noise.next()) * std::exp (-t / design.strikeDecaySeconds);
+        s.left[(size_t) i] = (float) crusher.process (softClip (x, design.drive));
     }
 
-    addRoom (s, spec.verb, 1.1, spec.stereo);
+    addRoom (s, design.verb, 1.1, design.stereo);
     return s;
 }
 
 //==============================================================================
-Sound renderBlip (const BlipSpec& spec, uint64_t seed)
+Sound renderBlip (const BlipDesign& design, uint64_t seed)
 {
-    Sound s (framesFor (spec.length));
+    Sound s (framesFor (design.length));
     Noise noise (seed);
     Osc osc, modulator;
     Svf low;
-    low.set (spec.lowPassHz, 0.7);
-    Crusher crusher (spec.bits, spec.rateDivide);
+    low.set (design.lowPassHz, 0.7);
+    Crusher crusher (design.bits, design.rateDivide);
 
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
-        double hz = spec.endHz + (spec.startHz - spec.endHz) * std::exp (-t / spec.sweepSeconds);
-        if (spec.fmIndex > 0.0)
-            hz *= 1.0 + spec.fmIndex * modulator.sine (hz * spec.fmRatio) * decay (t, spec.decaySeconds);
-        const double x = waveValue (osc, spec.wave == 3 ? 5 : (spec.wave == 0 ? 2 : spec.wave == 1 ? 1 : 0), hz, t)
-                         * decay (t, spec.decaySeconds) * attackRamp (t, 0.0005);
-        s.left[(size_t) i] = (float) crusher.process (softClip (low.low (x), spec.drive));
+        double hz = design.endHz + (design.startHz - design.endHz) * std::exp (-t / design.sweepSeconds);
+        if (design.fmIndex > 0.0)
+            hz *= 1.0 + design.fmIndex * modulator.sine (hz * design.fmRatio) * decay (t, design.decaySeconds);
+        const double x = waveValue (osc, design.wave == 3 ? 5 : (design.wave == 0 ? 2 : design.wave == 1 ? 1 : 0), hz, t)
+                         * decay (t, design.decaySeconds) * attackRamp (t, 0.0005);
+        s.left[(size_t) i] = (float) crusher.process (softClip (low.low (x), design.drive));
     }
     return s;
 }
 
 //==============================================================================
-Sound renderTone (const ToneSpec& spec, uint64_t seed)
+Sound renderTone (const ToneDesign& design, uint64_t seed)
 {
-    Sound s (framesFor (spec.length), spec.stereo);
+    Sound s (framesFor (design.length), design.stereo);
     Noise noise (seed);
 
     struct Partial { Osc osc, modulator; double note, cents; bool right; };
     std::vector<Partial> partials;
-    const int channels = spec.stereo ? 2 : 1;
+    const int channels = design.stereo ? 2 : 1;
     for (int c = 0; c < channels; ++c)
-        for (double interval : spec.intervals)
-            for (int v = 0; v < spec.voices; ++v)
+        for (double interval : design.intervals)
+            for (int v = 0; v < design.voices; ++v)
             {
-                const double spread = spec.voices > 1 ? (2.0 * v / (spec.voices - 1) - 1.0) : 0.0;
-                partials.push_back ({ Osc (noise.unit()), Osc(), spec.rootNote + interval,
-                                      spec.detuneCents * spread * (c == 0 ? 1.0 : -0.8), c == 1 });
+                const double spread = design.voices > 1 ? (2.0 * v / (design.voices - 1) - 1.0) : 0.0;
+                partials.push_back ({ Osc (noise.unit()), Osc(), design.rootNote + interval,
+                                      design.detuneCents * spread * (c == 0 ? 1.0 : -0.8), c == 1 });
             }
 
     Osc sub;
     Svf filterL, filterR, growl;
-    Crusher crusher (spec.bits, 1), crusherRight (spec.bits, 1);
-    const double noteEnd = spec.length - spec.releaseSeconds;
-    const bool chord = spec.intervals.size() > 1;
-    const double outputDrive = chord ? 1.0 : spec.drive;
-    const double perChannel = 1.0 / std::sqrt ((double) (spec.intervals.size() * (size_t) spec.voices));
+    Crusher crusher (design.bits, 1), crusherRight (design.bits, 1);
+    const double noteEnd = design.length - design.releaseSeconds;
+    const bool chord = design.intervals.size() > 1;
+    const double outputDrive = chord ? 1.0 : design.drive;
+    const double perChannel = 1.0 / std::sqrt ((double) (design.intervals.size() * (size_t) design.voices));
 
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
-        const double pitchCents = spec.bendCents * std::exp (-t / spec.bendSeconds)
-                                  + spec.vibratoCents * std::sin (kTwoPi * spec.vibratoHz * t) * std::min (1.0, t / kVibratoFadeInSeconds);
-        const double fmEnv = spec.fmIndex * decay (t, spec.fmDecaySeconds);
+        const double pitchCents = design.bendCents * std::exp (-t / design.bendSeconds)
+                                  + design.vibratoCents * std::sin (kTwoPi * design.vibratoHz * t) * std::min (1.0, t / kVibratoFadeInSeconds);
+        const double fmEnv = design.fmIndex * decay (t, design.fmDecaySeconds);
 
         double left = 0.0, right = 0.0;
         for (auto& p : partials)
         {
             const double hz = midiHz (p.note + (p.cents + pitchCents) / 100.0);
             double v;
-            if (spec.fmIndex > 0.0)
+            if (design.fmIndex > 0.0)
             {
                 const double ph = p.osc.phase;
                 p.osc.sine (hz);
-                v = std::sin (kTwoPi * ph + fmEnv * p.modulator.sine (hz * spec.fmRatio));
+                v = std::sin (kTwoPi * ph + fmEnv * p.modulator.sine (hz * design.fmRatio));
             }
             else
             {
-                v = waveValue (p.osc, spec.wave, hz, t);
+                v = waveValue (p.osc, design.wave, hz, t);
             }
             // Chords saturate note by note, so their notes never intermodulate into mud.
             if (chord)
-                v = softClip (v, spec.drive);
+                v = softClip (v, design.drive);
             (p.right ? right : left) += v;
         }
         left *= perChannel;
         right *= perChannel;
 
-        if (spec.sub > 0.0)
+        if (design.sub > 0.0)
         {
             // A pure sine under the root: weight without moving the note an octave down.
-            const double subValue = spec.sub * sub.sine (midiHz (spec.rootNote + pitchCents / 100.0));
+            const double subValue = design.sub * sub.sine (midiHz (design.rootNote + pitchCents / 100.0));
             left += subValue;
             right += subValue;
         }
-        if (spec.noise > 0.0)
+        if (design.noise > 0.0)
         {
-            const double n = noise.next() * spec.noise;
+            const double n = noise.next() * design.noise;
             left += n;
             right += n;
         }
 
-        const double cutoff = spec.cutoffHz * std::pow (2.0, spec.envelopeOctaves * std::exp (-t / spec.filterDecaySeconds));
-        filterL.set (cutoff, spec.resonance);
-        filterR.set (cutoff, spec.resonance);
+        const double cutoff = design.cutoffHz * std::pow (2.0, design.envelopeOctaves * std::exp (-t / design.filterDecaySeconds));
+        filterL.set (cutoff, design.resonance);
+        filterR.set (cutoff, design.resonance);
         left = filterL.low (left);
         right = filterR.low (right);
 
-        if (spec.formant > 0.0)
+        if (design.formant > 0.0)
         {
             growl.set (600.0 + 1000.0 * (0.5 + 0.5 * std::sin (kTwoPi * 3.0 * t)), 4.0);
             const double g = growl.band (left);
-            left += spec.formant * 2.5 * g;
-            right += spec.formant * 2.5 * g;
+            left += design.formant * 2.5 * g;
+            right += design.formant * 2.5 * g;
         }
 
-        double amp = attackRamp (t, spec.attackSeconds);
-        const double afterHold = t - spec.attackSeconds - spec.holdSeconds;
+        double amp = attackRamp (t, design.attackSeconds);
+        const double afterHold = t - design.attackSeconds - design.holdSeconds;
         if (afterHold > 0.0)
-            amp *= spec.sustain + (1.0 - spec.sustain) * decay (afterHold, spec.decaySeconds);
+            amp *= design.sustain + (1.0 - design.sustain) * decay (afterHold, design.decaySeconds);
         if (t > noteEnd)
-            amp *= decay (t - noteEnd, spec.releaseSeconds);
+            amp *= decay (t - noteEnd, design.releaseSeconds);
 
         s.left[(size_t) i] = (float) crusher.process (softClip (left * amp, outputDrive));
-        if (spec.stereo)
+        if (design.stereo)
             s.right[(size_t) i] = (float) crusherRight.process (softClip (right * amp, outputDrive));
     }
 
-    addEcho (s, spec.echo, spec.echoSeconds, 0.55, spec.stereo);
-    addRoom (s, spec.verb, 1.2, spec.stereo);
+    addEcho (s, design.echo, design.echoSeconds, 0.55, design.stereo);
+    addRoom (s, design.verb, 1.2, design.stereo);
     return s;
 }
 
 //==============================================================================
-Sound renderVoice (const VoiceSpec& spec, uint64_t seed)
+Sound renderVoice (const VoiceDesign& design, uint64_t seed)
 {
-    Sound s (framesFor (spec.length));
+    Sound s (framesFor (design.length));
     Noise noise (seed);
     std::vector<Osc> sources;
-    for (size_t n = 0; n < spec.intervals.size(); ++n)
+    for (size_t n = 0; n < design.intervals.size(); ++n)
         sources.emplace_back (noise.unit());
 
     std::array<Svf, 3> formants;
@@ -486,46 +486,46 @@ Sound renderVoice (const VoiceSpec& spec, uint64_t seed)
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
-        const double position = std::clamp (t / std::max (spec.length - spec.releaseSeconds, 0.01), 0.0, 1.0)
-                                * (double) (spec.vowels.size() - 1);
-        const size_t from = std::min ((size_t) position, spec.vowels.size() - 1);
-        const size_t to = std::min (from + 1, spec.vowels.size() - 1);
+        const double position = std::clamp (t / std::max (design.length - design.releaseSeconds, 0.01), 0.0, 1.0)
+                                * (double) (design.vowels.size() - 1);
+        const size_t from = std::min ((size_t) position, design.vowels.size() - 1);
+        const size_t to = std::min (from + 1, design.vowels.size() - 1);
         const double blend = position - (double) from;
 
-        const double cents = spec.vibratoCents * std::sin (kTwoPi * spec.vibratoHz * t) * std::min (1.0, t / 0.4)
-                             + spec.glideCents * std::exp (-t / 0.12);
+        const double cents = design.vibratoCents * std::sin (kTwoPi * design.vibratoHz * t) * std::min (1.0, t / 0.4)
+                             + design.glideCents * std::exp (-t / 0.12);
         double source = 0.0;
         for (size_t n = 0; n < sources.size(); ++n)
-            source += sources[n].saw (midiHz (spec.rootNote + spec.intervals[n] + cents / 100.0 + 0.04 * (double) n));
+            source += sources[n].saw (midiHz (design.rootNote + design.intervals[n] + cents / 100.0 + 0.04 * (double) n));
         source = glottal.low (source / std::sqrt ((double) sources.size()));
 
-        const double breath = noise.next() * spec.breath;
+        const double breath = noise.next() * design.breath;
         double voiced = 0.35 * chest.low (source) * 2.0;
         double unvoiced = 0.0;
         for (size_t f = 0; f < 3; ++f)
         {
-            const double hz = spec.vowels[from][f] * (1.0 - blend) + spec.vowels[to][f] * blend;
+            const double hz = design.vowels[from][f] * (1.0 - blend) + design.vowels[to][f] * blend;
             formants[f].set (hz, hz / kFormantWidthsHz[f]);
             breathFormants[f].set (hz, hz / (2.0 * kFormantWidthsHz[f]));
             voiced += kFormantGains[f] * formants[f].band (source);
             unvoiced += kFormantGains[f] * breathFormants[f].band (breath);
         }
 
-        const double amp = attackRamp (t, spec.attackSeconds)
-                           * (t > spec.length - spec.releaseSeconds ? decay (t - (spec.length - spec.releaseSeconds), spec.releaseSeconds) : 1.0);
-        s.left[(size_t) i] = (float) ((spec.voiced * voiced + unvoiced) * amp);
+        const double amp = attackRamp (t, design.attackSeconds)
+                           * (t > design.length - design.releaseSeconds ? decay (t - (design.length - design.releaseSeconds), design.releaseSeconds) : 1.0);
+        s.left[(size_t) i] = (float) ((design.voiced * voiced + unvoiced) * amp);
     }
 
-    addRoom (s, spec.verb, 1.3, spec.stereo);
+    addRoom (s, design.verb, 1.3, design.stereo);
     return s;
 }
 
 //==============================================================================
-Sound renderTexture (const TextureSpec& spec, uint64_t seed)
+Sound renderTexture (const TextureDesign& design, uint64_t seed)
 {
-    using Kind = TextureSpec::Kind;
-    Sound s (framesFor (spec.length), spec.stereo);
-    const int channels = spec.stereo ? 2 : 1;
+    using Kind = TextureDesign::Kind;
+    Sound s (framesFor (design.length), design.stereo);
+    const int channels = design.stereo ? 2 : 1;
 
     for (int c = 0; c < channels; ++c)
     {
@@ -534,7 +534,7 @@ Sound renderTexture (const TextureSpec& spec, uint64_t seed)
         const double lfoPhase = 0.25 * c;
 
         std::vector<Osc> oscs;
-        for (size_t n = 0; n < spec.intervals.size() * 3; ++n)
+        for (size_t n = 0; n < design.intervals.size() * 3; ++n)
             oscs.emplace_back (noise.unit());
         std::array<Svf, 8> filters;
         std::array<Osc, 12> metals;
@@ -546,30 +546,30 @@ Sound renderTexture (const TextureSpec& spec, uint64_t seed)
         for (int i = 0; i < s.size(); ++i)
         {
             const double t = timeOf (i);
-            const double u = t / spec.length;
-            const double lfo = 0.5 + 0.5 * std::sin (kTwoPi * (spec.rateHz * t + lfoPhase));
+            const double u = t / design.length;
+            const double lfo = 0.5 + 0.5 * std::sin (kTwoPi * (design.rateHz * t + lfoPhase));
             double x = 0.0;
 
-            switch (spec.kind)
+            switch (design.kind)
             {
                 case Kind::drone:
                 {
                     for (size_t n = 0; n < oscs.size(); ++n)
                     {
                         const double detune = ((double) (n % 3) - 1.0) * 0.09 + 0.02 * c;
-                        x += oscs[n].saw (midiHz (spec.rootNote + spec.intervals[n / 3] + detune));
+                        x += oscs[n].saw (midiHz (design.rootNote + design.intervals[n / 3] + detune));
                     }
                     x /= std::sqrt ((double) oscs.size());
-                    tone.set (spec.lowHz + (spec.highHz - spec.lowHz) * lfo, spec.q);
+                    tone.set (design.lowHz + (design.highHz - design.lowHz) * lfo, design.q);
                     x = tone.low (x);
                     break;
                 }
                 case Kind::noiseBed:
                 {
-                    tone.set (spec.lowHz + (spec.highHz - spec.lowHz) * lfo * 0.3, 0.7);
+                    tone.set (design.lowHz + (design.highHz - design.lowHz) * lfo * 0.3, 0.7);
                     x = tone.low (noise.next()) * 0.6;
                     // Distant machine knocks, a few per second, ringing in the hall.
-                    if (noise.unit() < spec.amount / kRate)
+                    if (noise.unit() < design.amount / kRate)
                         held = 0.5 + 0.5 * noise.unit();
                     held *= 0.9993;
                     double clank = 0.0;
@@ -580,20 +580,20 @@ Sound renderTexture (const TextureSpec& spec, uint64_t seed)
                 }
                 case Kind::wind:
                 {
-                    const double gust = 0.6 + 0.4 * std::sin (kTwoPi * (spec.rateHz * 2.3 * t + 0.4 * c));
-                    tone.set (spec.lowHz * std::pow (spec.highHz / spec.lowHz, lfo), spec.q);
+                    const double gust = 0.6 + 0.4 * std::sin (kTwoPi * (design.rateHz * 2.3 * t + 0.4 * c));
+                    tone.set (design.lowHz * std::pow (design.highHz / design.lowHz, lfo), design.q);
                     x = tone.band (noise.next()) * gust;
                     break;
                 }
                 case Kind::crackle:
                 {
-                    tone.set (spec.highHz, 0.7);
-                    tone2.set (spec.lowHz, 0.7);
+                    tone.set (design.highHz, 0.7);
+                    tone2.set (design.lowHz, 0.7);
                     const double hiss = 0.08 * tone.high (noise.next());
                     double pop = 0.0;
-                    if (noise.unit() < spec.rateHz / kRate)
+                    if (noise.unit() < design.rateHz / kRate)
                         pop = noise.next() * (0.3 + 0.7 * noise.unit());
-                    x = hiss * spec.amount + tone2.high (pop) * 1.5 + 0.05 * smooth.low (noise.next());
+                    x = hiss * design.amount + tone2.high (pop) * 1.5 + 0.05 * smooth.low (noise.next());
                     break;
                 }
                 case Kind::metalDrone:
@@ -601,36 +601,36 @@ Sound renderTexture (const TextureSpec& spec, uint64_t seed)
                     const double n = noise.next();
                     for (size_t f = 0; f < 6; ++f)
                     {
-                        const double hz = midiHz (spec.rootNote) * (1.0 + 1.58 * (double) f + 0.21 * (double) (f * f));
+                        const double hz = midiHz (design.rootNote) * (1.0 + 1.58 * (double) f + 0.21 * (double) (f * f));
                         filters[f].set (hz * (1.0 + 0.004 * std::sin (kTwoPi * (0.07 * (double) (f + 1) * t))), 220.0);
-                        x += filters[f].band (n) * (0.6 + 0.4 * std::sin (kTwoPi * (spec.rateHz * (double) (f + 1) * t + (double) f)));
+                        x += filters[f].band (n) * (0.6 + 0.4 * std::sin (kTwoPi * (design.rateHz * (double) (f + 1) * t + (double) f)));
                     }
                     x *= 4.0;
                     break;
                 }
                 case Kind::hum:
                 {
-                    const double base = midiHz (spec.rootNote);
+                    const double base = midiHz (design.rootNote);
                     for (size_t h = 0; h < 8; ++h)
                         x += metals[h].sine (base * (double) (h + 1)) / (1.0 + (double) h) * (h % 2 == 0 ? 1.0 : 0.5);
-                    tone.set (spec.highHz, 0.7);
+                    tone.set (design.highHz, 0.7);
                     x = 0.6 * x + 0.15 * tone.low (noise.next()) * (0.7 + 0.3 * lfo);
-                    x *= 0.85 + 0.15 * std::sin (kTwoPi * spec.rateHz * t);
+                    x *= 0.85 + 0.15 * std::sin (kTwoPi * design.rateHz * t);
                     break;
                 }
                 case Kind::riser:
                 {
-                    const double hz = spec.lowHz * std::pow (spec.highHz / spec.lowHz, u * u);
-                    tone.set (hz, spec.q);
+                    const double hz = design.lowHz * std::pow (design.highHz / design.lowHz, u * u);
+                    tone.set (hz, design.q);
                     x = tone.band (noise.next()) * (0.2 + 0.8 * u);
-                    if (spec.amount > 0.0)
-                        x += spec.amount * 0.3 * oscs[0].saw (midiHz (spec.rootNote + 24.0 * u)) * u;
+                    if (design.amount > 0.0)
+                        x += design.amount * 0.3 * oscs[0].saw (midiHz (design.rootNote + 24.0 * u)) * u;
                     break;
                 }
                 case Kind::downlifter:
                 {
-                    const double hz = spec.highHz * std::pow (spec.lowHz / spec.highHz, std::sqrt (u));
-                    tone.set (hz, spec.q);
+                    const double hz = design.highHz * std::pow (design.lowHz / design.highHz, std::sqrt (u));
+                    tone.set (hz, design.q);
                     x = tone.band (noise.next()) * (1.0 - u);
                     break;
                 }
@@ -638,78 +638,78 @@ Sound renderTexture (const TextureSpec& spec, uint64_t seed)
                 {
                     double metal = 0.0;
                     for (size_t m = 0; m < metals.size(); ++m)
-                        metal += metals[m].pulse (spec.lowHz * 0.18 * (1.0 + 0.618 * (double) m + 0.0173 * (double) (m * m * m)));
-                    tone.set (spec.lowHz, 0.7);
-                    tone2.set (spec.highHz, 0.7);
-                    x = tone2.low (tone.high (0.35 * metal / 12.0 + noise.next())) * decay (t, spec.releaseSeconds);
+                        metal += metals[m].pulse (design.lowHz * 0.18 * (1.0 + 0.618 * (double) m + 0.0173 * (double) (m * m * m)));
+                    tone.set (design.lowHz, 0.7);
+                    tone2.set (design.highHz, 0.7);
+                    x = tone2.low (tone.high (0.35 * metal / 12.0 + noise.next())) * decay (t, design.releaseSeconds);
                     break;
                 }
                 case Kind::sweep:
                 {
-                    tone.set (spec.lowHz * std::pow (spec.highHz / spec.lowHz, u), spec.q);
-                    x = tone.low (oscs[0].saw (midiHz (spec.rootNote)) + 0.5 * oscs[1].saw (midiHz (spec.rootNote + 0.1)));
+                    tone.set (design.lowHz * std::pow (design.highHz / design.lowHz, u), design.q);
+                    x = tone.low (oscs[0].saw (midiHz (design.rootNote)) + 0.5 * oscs[1].saw (midiHz (design.rootNote + 0.1)));
                     break;
                 }
                 case Kind::siren:
                 {
-                    const double note = spec.rootNote + spec.amount * (0.5 + 0.5 * std::sin (kTwoPi * spec.rateHz * t));
-                    tone.set (spec.highHz, 0.9);
+                    const double note = design.rootNote + design.amount * (0.5 + 0.5 * std::sin (kTwoPi * design.rateHz * t));
+                    tone.set (design.highHz, 0.9);
                     x = tone.low (oscs[0].pulse (midiHz (note)));
                     break;
                 }
                 case Kind::tapeStop:
                 {
                     const double speed = (1.0 - u) * (1.0 - u);
-                    for (size_t n = 0; n < spec.intervals.size(); ++n)
-                        x += oscs[n].saw (midiHz (spec.rootNote + spec.intervals[n]) * speed);
-                    tone.set (spec.highHz * (0.2 + 0.8 * speed), 0.8);
+                    for (size_t n = 0; n < design.intervals.size(); ++n)
+                        x += oscs[n].saw (midiHz (design.rootNote + design.intervals[n]) * speed);
+                    tone.set (design.highHz * (0.2 + 0.8 * speed), 0.8);
                     x = tone.low (x) * (1.0 - u * u);
                     break;
                 }
                 case Kind::subDrop:
                 {
-                    const double hz = midiHz (spec.rootNote) * std::pow (2.0, 2.0 * std::exp (-t / (spec.length * 0.25)));
+                    const double hz = midiHz (design.rootNote) * std::pow (2.0, 2.0 * std::exp (-t / (design.length * 0.25)));
                     x = oscs[0].sine (hz) + 0.15 * std::tanh (3.0 * oscs[1].sine (hz));
                     break;
                 }
                 case Kind::impact:
                 {
-                    const double hz = midiHz (spec.rootNote) * (1.0 + 3.0 * std::exp (-t / 0.05));
-                    tone.set (spec.highHz, 0.7);
-                    x = oscs[0].sine (hz) * decay (t, spec.releaseSeconds) + 0.6 * tone.low (noise.next()) * decay (t, 0.4);
+                    const double hz = midiHz (design.rootNote) * (1.0 + 3.0 * std::exp (-t / 0.05));
+                    tone.set (design.highHz, 0.7);
+                    x = oscs[0].sine (hz) * decay (t, design.releaseSeconds) + 0.6 * tone.low (noise.next()) * decay (t, 0.4);
                     x = std::tanh (1.5 * x);
                     break;
                 }
             }
 
-            double env = attackRamp (t, spec.attackSeconds);
-            if (t > spec.length - spec.releaseSeconds && spec.kind != Kind::crash && spec.kind != Kind::impact)
-                env *= std::max (0.0, (spec.length - t) / spec.releaseSeconds);
+            double env = attackRamp (t, design.attackSeconds);
+            if (t > design.length - design.releaseSeconds && design.kind != Kind::crash && design.kind != Kind::impact)
+                env *= std::max (0.0, (design.length - t) / design.releaseSeconds);
             out[(size_t) i] = (float) (x * env);
         }
     }
 
-    if (spec.reversed)
+    if (design.reversed)
     {
         std::reverse (s.left.begin(), s.left.end());
         std::reverse (s.right.begin(), s.right.end());
     }
-    addEcho (s, spec.echo, 0.357, 0.6, spec.stereo);
-    addRoom (s, spec.verb, 1.4, spec.stereo);
+    addEcho (s, design.echo, 0.357, 0.6, design.stereo);
+    addRoom (s, design.verb, 1.4, design.stereo);
     return s;
 }
 
 //==============================================================================
-Sound renderLoop (const LoopSpec& spec, uint64_t seed)
+Sound renderLoop (const LoopDesign& design, uint64_t seed)
 {
-    const double stepSeconds = 60.0 / spec.bpm / 4.0;
+    const double stepSeconds = 60.0 / design.bpm / 4.0;
     Sound bar (framesFor (16.0 * stepSeconds));
 
     const Sound kick = renderMembrane ({ .length = 0.45, .startHz = 170.0, .endHz = 50.0, .decaySeconds = 0.35, .click = 0.5 }, seed + 1);
     const Sound hat = renderHat ({ .length = 0.08, .decaySeconds = 0.035 }, seed + 2);
     const Sound open = renderHat ({ .length = 0.4, .decaySeconds = 0.3 }, seed + 3);
     const Sound clap = renderNoiseHit ({ .length = 0.3, .decaySeconds = 0.14, .bursts = 4 }, seed + 4);
-    const Sound perc = renderMembrane ({ .length = 0.3, .startHz = spec.percHz * 1.3, .endHz = spec.percHz, .sweepSeconds = 0.01,
+    const Sound perc = renderMembrane ({ .length = 0.3, .startHz = design.percHz * 1.3, .endHz = design.percHz, .sweepSeconds = 0.01,
                                          .decaySeconds = 0.22, .overtone = 0.3, .click = 0.2, .slap = 0.3 }, seed + 5);
     const Sound metal = renderModal ({ .length = 0.35, .baseHz = 610.0,
                                        .modes = { { 1.0, 1.0, 0.25 }, { 2.76, 0.5, 0.15 }, { 5.4, 0.3, 0.08 } } }, seed + 6);
@@ -717,9 +717,9 @@ Sound renderLoop (const LoopSpec& spec, uint64_t seed)
                                       .cutoffHz = 900.0, .envelopeOctaves = 2.0, .filterDecaySeconds = 0.1 }, seed + 7);
 
     struct Lane { const char* steps; const Sound* sound; double gain; };
-    const Lane lanes[] = { { spec.kick, &kick, 1.0 }, { spec.hat, &hat, 0.35 }, { spec.openHat, &open, 0.3 },
-                           { spec.clap, &clap, 0.45 }, { spec.perc, &perc, 0.5 }, { spec.metal, &metal, 0.3 },
-                           { spec.chord, &chord, 0.4 } };
+    const Lane lanes[] = { { design.kick, &kick, 1.0 }, { design.hat, &hat, 0.35 }, { design.openHat, &open, 0.3 },
+                           { design.clap, &clap, 0.45 }, { design.perc, &perc, 0.5 }, { design.metal, &metal, 0.3 },
+                           { design.chord, &chord, 0.4 } };
 
     for (const auto& lane : lanes)
     {
@@ -731,7 +731,7 @@ Sound renderLoop (const LoopSpec& spec, uint64_t seed)
             const double velocity = c == 'X' ? 1.0 : c == 'x' ? 0.7 : c == 'g' ? 0.3 : 0.0;
             if (velocity <= 0.0)
                 continue;
-            const double swingDelay = (step % 2 == 1) ? spec.swing * stepSeconds : 0.0;
+            const double swingDelay = (step % 2 == 1) ? design.swing * stepSeconds : 0.0;
             addWrapped (bar, *lane.sound, framesFor (step * stepSeconds + swingDelay) % bar.size(), lane.gain * velocity);
         }
     }

@@ -12,7 +12,7 @@ namespace gen
 {
 
 /** Pitched membrane: kicks, toms, congas, bongos. A swept sine body, an overtone and a click. */
-struct MembraneSpec
+struct MembraneDesign
 {
     double length = 0.6, startHz = 160.0, endHz = 50.0, sweepSeconds = 0.04;
     double holdSeconds = 0.0, decaySeconds = 0.45;
@@ -24,7 +24,7 @@ struct MembraneSpec
 };
 
 /** Metallic hats and rides: six square partials and noise through a high band. */
-struct HatSpec
+struct HatDesign
 {
     double length = 0.2, decaySeconds = 0.07, attackSeconds = 0.0;
     double metal = 0.6, noise = 0.4, pitch = 1.0;
@@ -36,7 +36,7 @@ struct HatSpec
 };
 
 /** Shaped noise bursts with an optional tone: claps, snares, shakers, guiros. */
-struct NoiseHitSpec
+struct NoiseHitDesign
 {
     double length = 0.4, attackSeconds = 0.0, decaySeconds = 0.18;
     int bursts = 0;
@@ -55,7 +55,7 @@ struct Mode
 };
 
 /** Struck objects by their modes: woods, metals, bells, anvils, cowbells, rims. */
-struct ModalSpec
+struct ModalDesign
 {
     double length = 0.5, baseHz = 800.0;
     std::vector<Mode> modes { Mode {} };
@@ -69,7 +69,7 @@ struct ModalSpec
 };
 
 /** Short pitched electronic hits: blips, zaps, laser drops. */
-struct BlipSpec
+struct BlipDesign
 {
     double length = 0.25, startHz = 1200.0, endHz = 1200.0, sweepSeconds = 0.02, decaySeconds = 0.12;
     int wave = 0; // 0 sine, 1 square, 2 saw, 3 triangle
@@ -78,7 +78,7 @@ struct BlipSpec
 };
 
 /** Subtractive voice for bass notes, chord stabs and leads. */
-struct ToneSpec
+struct ToneDesign
 {
     double length = 0.8, rootNote = 41.0;
     std::vector<double> intervals { 0.0 };
@@ -96,7 +96,7 @@ struct ToneSpec
 };
 
 /** Sung or breathed vowels: a pulse or noise source through formant filters. */
-struct VoiceSpec
+struct VoiceDesign
 {
     double length = 1.4, rootNote = 53.0;
     std::vector<double> intervals { 0.0 };
@@ -107,7 +107,7 @@ struct VoiceSpec
 };
 
 /** Long evolving sounds: drones, washes, risers, crashes, sweeps. */
-struct TextureSpec
+struct TextureDesign
 {
     enum class Kind { drone, noiseBed, wind, crackle, metalDrone, hum, riser, crash, downlifter,
                       sweep, siren, tapeStop, subDrop, impact };
@@ -122,7 +122,7 @@ struct TextureSpec
 };
 
 /** One-bar drum loop: step patterns for a few of the other families. */
-struct LoopSpec
+struct LoopDesign
 {
     double bpm = 128.0;
     const char* kick = nullptr;
@@ -136,15 +136,15 @@ struct LoopSpec
     double percHz = 300.0;
 };
 
-Sound renderMembrane (const MembraneSpec&, uint64_t seed);
-Sound renderHat (const HatSpec&, uint64_t seed);
-Sound renderNoiseHit (const NoiseHitSpec&, uint64_t seed);
-Sound renderModal (const ModalSpec&, uint64_t seed);
-Sound renderBlip (const BlipSpec&, uint64_t seed);
-Sound renderTone (const ToneSpec&, uint64_t seed);
-Sound renderVoice (const VoiceSpec&, uint64_t seed);
-Sound renderTexture (const TextureSpec&, uint64_t seed);
-Sound renderLoop (const LoopSpec&, uint64_t seed);
+Sound renderMembrane (const MembraneDesign&, uint64_t seed);
+Sound renderHat (const HatDesign&, uint64_t seed);
+Sound renderNoiseHit (const NoiseHitDesign&, uint64_t seed);
+Sound renderModal (const ModalDesign&, uint64_t seed);
+Sound renderBlip (const BlipDesign&, uint64_t seed);
+Sound renderTone (const ToneDesign&, uint64_t seed);
+Sound renderVoice (const VoiceDesign&, uint64_t seed);
+Sound renderTexture (const TextureDesign&, uint64_t seed);
+Sound renderLoop (const LoopDesign&, uint64_t seed);
 
 /** Removes DC, fades the ends, normalises the peak to -1 dBFS. */
 void finish (Sound&);
