@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -74,4 +75,20 @@ inline void writeLoop (const juce::File& file, const std::vector<Part>& parts, i
     juce::FileOutputStream out (file);
     midi.writeTo (out, 1);
 }
+
+/** A test with an empty folder of its own for the files it writes, removed afterwards. */
+class FolderTest : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile folderFile;
+    juce::File folder;
+
+    void SetUp() override
+    {
+        folder = folderFile.getFile();
+        folder.createDirectory();
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+};
 } // namespace learntest

@@ -108,19 +108,8 @@ double overlapOf (const std::set<int>& a, const std::set<int>& b)
     return (double) common / (double) (a.size() + b.size() - (size_t) common);
 }
 
-class MidiExport : public ::testing::Test
+class MidiExport : public learntest::FolderTest
 {
-protected:
-    juce::TemporaryFile folderFile;
-    juce::File folder;
-
-    void SetUp() override
-    {
-        folder = folderFile.getFile();
-        folder.createDirectory();
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
 };
 } // namespace
 

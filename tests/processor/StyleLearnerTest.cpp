@@ -17,19 +17,9 @@ namespace
 {
 const juce::String cannotRead = juce::String::fromUTF8 ("Kunde inte l\xc3\xa4sa n\xc3\xa5gon MIDI-fil.");
 
-class StyleLearner : public ::testing::Test
+class StyleLearner : public learntest::FolderTest
 {
 protected:
-    juce::TemporaryFile folderFile;
-    juce::File folder;
-
-    void SetUp() override
-    {
-        folder = folderFile.getFile();
-        folder.createDirectory();
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
 
     juce::File file (const char* name) const { return folder.getChildFile (name); }
 
