@@ -7,12 +7,14 @@
 #include "processor/Ideas.h"
 #include "processor/LearnedStyle.h"
 #include "processor/MidiNoteWriter.h"
+#include "processor/PluginState.h"
 #include "processor/ProcessorRecords.h"
 #include "processor/VoiceBank.h"
 #include "rack/HostRack.h"
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 /** The plug-in's audio processor: the root owner of everything that makes sound.
 
@@ -128,6 +130,10 @@ public:
     /** The active learned style's name, empty when none is active. */
     juce::String getLearnedStyleName() const;
 
+    /** True from a state load until its deferred part (the rack, then a reload of the track
+        sounds) has run on the message thread. */
+    bool isRestorePending() const;
+
     /** Writes the first bars (64..2048) of the song the settings in force compose as a MIDI
         file, replacing it. Empty on success, else the text for the status line. */
     juce::String exportMidiFile (const juce::File& file, int bars);
@@ -211,6 +217,31 @@ private:
     juce::String currentStyleName() const;
 
     void timerCallback() override;
+
+    //==============================================================================
+    // The plug-in state.
+    struct PendingRestore;
+
+    /** What only the message thread reads safely, copied together for a save. */
+    struct MessageThreadParts
+    {
+        juce::String trackSounds[trackCount];
+        std::optional<LearnedStyle> learnedStyle;
+        juce::ValueTree rack;
+    };
+
+    MessageThreadParts copyMessageThreadParts();
+    MessageThreadParts takeMessageThreadParts();
+    void rememberMessageThreadParts (const MessageThreadParts& parts);
+    void refreshStateCopies();
+    void applyRestoredParameters (const juce::ValueTree& stored);
+    void putSoundsAndLearnedStyleInForce (PendingRestore& pending);
+    void finishPendingRestore();
+
+    juce::CriticalSection pendingRestoreLock;
+    std::shared_ptr<PendingRestore> pendingRestore;     ///< a load's part still waiting for the message thread
+    juce::CriticalSection stateCopyLock;
+    MessageThreadParts lastMessageThreadParts;          ///< for a save the message thread cannot serve in time
 
     /** The plain values of every parameter, fetched once; read lock-free on the audio thread. */
     struct ParameterValues

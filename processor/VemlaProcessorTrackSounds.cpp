@@ -187,4 +187,5 @@ void VemlaProcessor::followKit()
 void VemlaProcessor::timerCallback()
 {
     followKit();
+    refreshStateCopies();
 }

@@ -1,0 +1,275 @@
+#include "processor/VemlaProcessor.h"
+
+namespace
+{
+/** How long a state request from another thread waits for the message thread before it
+    settles for the copies the message thread left last. */
+constexpr int stateWaitMilliseconds = 2000;
+
+bool isOnMessageThread()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm == nullptr || mm->isThisTheMessageThread();
+}
+} // namespace
+
+/** The parts of a loaded state that only the message thread may put in force: the rack
+    always, and the track sounds and learned style when the state arrived on another thread.
+    A save while they wait writes them, so a save right after a load loses nothing. */
+struct VemlaProcessor::PendingRestore
+{
+    juce::ValueTree rack;                                  ///< invalid: the rack stays as it is
+    std::optional<juce::String> trackSounds[trackCount];   ///< none: the track keeps its sound
+    bool learnedStyleWaiting = false;                      ///< the learned-style part is still to come
+    std::optional<LearnedStyle> learnedStyle;              ///< none: no learned style
+};
+
+//==============================================================================
+void VemlaProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    PluginStateContent content;
+    content.parameters = parameters.copyState();
+
+    auto parts = copyMessageThreadParts();
+    content.rack = parts.rack;
+    content.learnedStyle = std::move (parts.learnedStyle);
+    for (int t = 0; t < trackCount; ++t)
+        content.trackSounds[t] = parts.trackSounds[t];
+
+    // Reserved first, so nothing allocates while the audio thread may be trying the lock.
+    content.pins.reserve ((size_t) maxPins);
+    lockPins();
+    if (replacePinsRequest.load())
+        content.pins.assign (stagedPins, stagedPins + stagedPinCount);   // a load the audio thread has not taken yet
+    else
+        content.pins.assign (pinnedBars, pinnedBars + juce::jlimit (0, (int) maxPins, pinCount.load()));
+    unlockPins();
+
+    writePluginState (content, destData);
+}
+
+VemlaProcessor::MessageThreadParts VemlaProcessor::copyMessageThreadParts()
+{
+    if (isOnMessageThread())
+        return takeMessageThreadParts();
+
+    // Another thread: the copies are taken on the message thread, the only one that changes them.
+    struct Request
+    {
+        juce::WaitableEvent done;
+        MessageThreadParts parts;
+        bool taken = false;
+    };
+
+    auto request = std::make_shared<Request>();
+    std::weak_ptr<int> alive = aliveToken;
+
+    juce::MessageManager::callAsync ([this, alive, request]
+    {
+        if (alive.lock() != nullptr)
+        {
+            request->parts = takeMessageThreadParts();
+            request->taken = true;
+        }
+
+        request->done.signal();
+    });
+
+    if (request->done.wait (stateWaitMilliseconds) && request->taken)
+        return std::move (request->parts);
+
+    // The message thread is busy: the copies it left last, and the rack's own fallback.
+    MessageThreadParts parts;
+    {
+        const juce::ScopedLock hold (stateCopyLock);
+        parts = lastMessageThreadParts;
+    }
+
+    {
+        const juce::ScopedLock hold (pendingRestoreLock);
+        if (pendingRestore != nullptr && pendingRestore->rack.isValid())
+            parts.rack = pendingRestore->rack.createCopy();
+    }
+
+    if (! parts.rack.isValid())
+        parts.rack = rack.saveState();
+
+    return parts;
+}
+
+VemlaProcessor::MessageThreadParts VemlaProcessor::takeMessageThreadParts()
+{
+    jassert (isOnMessageThread());
+
+    MessageThreadParts parts;
+    for (int t = 0; t < trackCount; ++t)
+        parts.trackSounds[t] = trackSoundSources[t];
+
+    const int active = activeLearnedStyle.load();
+    if (juce::isPositiveAndBelow (active, 2))
+        parts.learnedStyle = learnedStyles[active];
+
+    std::shared_ptr<PendingRestore> pending;
+    {
+        const juce::ScopedLock hold (pendingRestoreLock);
+        pending = pendingRestore;
+    }
+
+    // What a load has not yet put in force is what the state is now.
+    if (pending != nullptr)
+    {
+        for (int t = 0; t < trackCount; ++t)
+            if (pending->trackSounds[t].has_value())
+                parts.trackSounds[t] = *pending->trackSounds[t];
+
+        if (pending->learnedStyleWaiting)
+            parts.learnedStyle = pending->learnedStyle;
+
+        if (pending->rack.isValid())
+            parts.rack = pending->rack.createCopy();
+    }
+
+    if (! parts.rack.isValid())
+        parts.rack = rack.saveState();
+
+    rememberMessageThreadParts (parts);
+    return parts;
+}
+
+void VemlaProcessor::rememberMessageThreadParts (const MessageThreadParts& parts)
+{
+    const juce::ScopedLock hold (stateCopyLock);
+    for (int t = 0; t < trackCount; ++t)
+        lastMessageThreadParts.trackSounds[t] = parts.trackSounds[t];
+    lastMessageThreadParts.learnedStyle = parts.learnedStyle;
+}
+
+void VemlaProcessor::refreshStateCopies()
+{
+    MessageThreadParts parts;
+    for (int t = 0; t < trackCount; ++t)
+        parts.trackSounds[t] = trackSoundSources[t];
+
+    const int active = activeLearnedStyle.load();
+    if (juce::isPositiveAndBelow (active, 2))
+        parts.learnedStyle = learnedStyles[active];
+
+    rememberMessageThreadParts (parts);
+}
+
+//==============================================================================
+void VemlaProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto restored = readPluginState (data, sizeInBytes);
+
+    // A state that cannot be read leaves everything as it is.
+    if (! restored.accepted)
+        return;
+
+    applyRestoredParameters (restored.parameters);
+
+    if (restored.pins.has_value())
+        requestPinReplacement (restored.pins->data(), (int) restored.pins->size());
+
+    auto pending = std::make_shared<PendingRestore>();
+    pending->rack = restored.rack;
+    for (int t = 0; t < trackCount; ++t)
+        pending->trackSounds[t] = restored.trackSounds[t];
+    pending->learnedStyleWaiting = true;
+    pending->learnedStyle = std::move (restored.learnedStyle);
+
+    // On the message thread the sounds and the learned style take over at once; the rack
+    // always waits for the message loop, because hosted plug-ins load only there.
+    if (isOnMessageThread())
+        putSoundsAndLearnedStyleInForce (*pending);
+
+    {
+        const juce::ScopedLock hold (pendingRestoreLock);
+        pendingRestore = pending;
+    }
+
+    std::weak_ptr<int> alive = aliveToken;
+    juce::MessageManager::callAsync ([this, alive]
+    {
+        if (alive.lock() != nullptr)
+            finishPendingRestore();
+    });
+}
+
+void VemlaProcessor::applyRestoredParameters (const juce::ValueTree& stored)
+{
+    if (! stored.isValid())
+        return;
+
+    // Only this instrument's own parameters; one the state lacks keeps its value.
+    juce::ValueTree tree (parameters.state.getType());
+    for (const auto& child : stored)
+        if (parameters.getParameter (child.getProperty ("id").toString()) != nullptr)
+            tree.appendChild (child.createCopy(), nullptr);
+
+    parameters.replaceState (tree);
+}
+
+void VemlaProcessor::putSoundsAndLearnedStyleInForce (PendingRestore& pending)
+{
+    for (int t = 0; t < trackCount; ++t)
+    {
+        if (pending.trackSounds[t].has_value())
+            trackSoundSources[t] = *pending.trackSounds[t];
+        pending.trackSounds[t].reset();
+    }
+
+    if (pending.learnedStyleWaiting)
+    {
+        if (pending.learnedStyle.has_value())
+        {
+            // Written to the slot the conductor is not reading, then published in one store.
+            const int slot = activeLearnedStyle.load() == 0 ? 1 : 0;
+            learnedStyles[slot] = *pending.learnedStyle;
+            activeLearnedStyle.store (slot);
+            learnedStyleSerial.fetch_add (1);
+        }
+        else if (activeLearnedStyle.exchange (-1) >= 0)
+        {
+            learnedStyleSerial.fetch_add (1);
+        }
+
+        pending.learnedStyleWaiting = false;
+        pending.learnedStyle.reset();
+    }
+
+    refreshStateCopies();
+}
+
+void VemlaProcessor::finishPendingRestore()
+{
+    std::shared_ptr<PendingRestore> pending;
+    {
+        const juce::ScopedLock hold (pendingRestoreLock);
+        pending = pendingRestore;
+    }
+
+    // A later load's task already did the work.
+    if (pending == nullptr)
+        return;
+
+    putSoundsAndLearnedStyleInForce (*pending);
+
+    if (pending->rack.isValid())
+        rack.restoreState (pending->rack);
+
+    {
+        const juce::ScopedLock hold (pendingRestoreLock);
+        if (pendingRestore == pending)
+            pendingRestore.reset();
+    }
+
+    loadedKitIndex = -1;
+    reloadTrackSounds();
+}
+
+bool VemlaProcessor::isRestorePending() const
+{
+    const juce::ScopedLock hold (pendingRestoreLock);
+    return pendingRestore != nullptr;
+}

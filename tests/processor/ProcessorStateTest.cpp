@@ -1,0 +1,261 @@
+#include "StateTestSupport.h"
+
+#include "processor/Ideas.h"
+#include "processor/VemlaProcessor.h"
+#include "rack/RackTestSupport.h"
+#include "voices/SampleBank.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace stateTest;
+using namespace vemla::rackTest;
+
+namespace
+{
+juce::MemoryBlock noPluginState;
+
+juce::MemoryBlock saved (VemlaProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void load (VemlaProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+void runBlock (VemlaProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+}
+
+float parameter (VemlaProcessor& processor, const char* id)
+{
+    return plainParameterValue (processor.parameters, id);
+}
+
+std::unique_ptr<VemlaProcessor> preparedProcessor()
+{
+    auto processor = std::make_unique<VemlaProcessor>();
+    processor->prepareToPlay (48000.0, 512);
+    return processor;
+}
+
+/** A processor with every part of its state set: parameters, track sounds, a learned style,
+    pinned bars and a rack of fixture plug-ins with a knob map. */
+std::unique_ptr<VemlaProcessor> fullyDressedProcessor()
+{
+    auto processor = preparedProcessor();
+    setParameterById (processor->parameters, "seed", 777.0f);
+    setParameterById (processor->parameters, "kaos", 0.6f);
+    setParameterById (processor->parameters, "tempo", 133.0f);
+    setParameterById (processor->parameters, "stil", 17.0f);
+
+    processor->setTrackSound (0, "synt");
+    processor->setTrackSound (1, "vemla:4:1234");
+    processor->setTrackSound (3, vemla::listTrackSamples (3)[1]);
+
+    processor->learnedStyles[1] = learnedFixture();
+    processor->activeLearnedStyle.store (1);
+    processor->learnedStyleSerial.fetch_add (1);
+
+    const vemla::PinnedBar pins[] { pinOf (4, "x...x...x...x..."), pinOf (9, "X.x.") };
+    processor->requestPinReplacement (pins, 2);
+    runBlock (*processor);
+
+    EXPECT_EQ (processor->rack.loadPluginIntoSlot (0, describe (synthBundle()), noPluginState, false), "");
+    EXPECT_EQ (processor->rack.loadPluginIntoSlot (2, describe (effectBundle()), noPluginState, true), "");
+    processor->rack.setMacro (0, 1, { 2, 0.15f, 0.85f, -1.0f });
+    return processor;
+}
+
+/** Runs the message loop until the condition holds or a few seconds have passed. */
+template <typename Condition>
+bool pumpMessagesUntil (Condition condition)
+{
+    for (int i = 0; i < 300 && ! condition(); ++i)
+        runMessageLoopFor (10);
+
+    return condition();
+}
+} // namespace
+
+//==============================================================================
+TEST (ProcessorState, SavingLoadingIntoANewProcessorAndSavingAgainGivesTheSameBytes)
+{
+    TemporaryHome home;
+    const auto first = saved (*fullyDressedProcessor());
+
+    auto restored = preparedProcessor();
+    load (*restored, first);
+    EXPECT_TRUE (restored->isRestorePending());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! restored->isRestorePending(); }));
+
+    const auto second = saved (*restored);
+    EXPECT_EQ (xmlTextOf (first), xmlTextOf (second));
+    EXPECT_TRUE (first == second);
+
+    // Every part is in force, not merely written back. (A block plays the mapped knobs, so
+    // it comes after the save.)
+    runBlock (*restored);
+    EXPECT_EQ (parameter (*restored, "seed"), 777.0f);
+    EXPECT_EQ (parameter (*restored, "tempo"), 133.0f);
+    EXPECT_EQ (restored->getTrackSoundSource (1), "vemla:4:1234");
+    EXPECT_EQ (restored->getTrackSoundLabel (0), "SYNT");
+    EXPECT_EQ (restored->getLearnedStyleName(), utf8 ("M\xc3\x85NSKEN"));
+    EXPECT_EQ (restored->readConductorSettings().learnedStyle, &restored->learnedStyles[restored->activeLearnedStyle.load()].style);
+    EXPECT_EQ (restored->pinCount.load(), 2);
+    EXPECT_EQ (restored->pinnedBars[1].bar, 9);
+    ASSERT_NE (restored->rack.getSlot (0, false).instance, nullptr);
+    ASSERT_NE (restored->rack.getSlot (2, true).instance, nullptr);
+    EXPECT_EQ (restored->rack.getMacro (0, 1).parameterIndex, 2);
+    EXPECT_TRUE (juce::isPositiveAndBelow (restored->loadedKitIndex, 44));
+}
+
+TEST (ProcessorState, ASaveRightAfterALoadWritesWhatTheLoadHasNotYetPutInForce)
+{
+    TemporaryHome home;
+    const auto first = saved (*fullyDressedProcessor());
+
+    // No block has taken the pins yet and the rack waits for the message loop.
+    auto restored = preparedProcessor();
+    load (*restored, first);
+    ASSERT_TRUE (restored->isRestorePending());
+    EXPECT_TRUE (saved (*restored) == first);
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! restored->isRestorePending(); }));
+    EXPECT_TRUE (saved (*restored) == first);
+}
+
+TEST (ProcessorState, AStateLoadedAndSavedOnAnotherThreadLosesNothing)
+{
+    TemporaryHome home;
+    const auto first = saved (*fullyDressedProcessor());
+
+    auto restored = preparedProcessor();
+    juce::MemoryBlock second;
+    std::atomic<bool> done { false };
+
+    std::thread host ([&]
+    {
+        load (*restored, first);
+        second = saved (*restored);
+        done = true;
+    });
+
+    // The message thread serves the copies the host thread asks for.
+    const bool finished = pumpMessagesUntil ([&] { return done.load(); });
+    host.join();
+    ASSERT_TRUE (finished);
+    EXPECT_TRUE (second == first);
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! restored->isRestorePending(); }));
+    EXPECT_EQ (restored->getTrackSoundSource (1), "vemla:4:1234");
+    EXPECT_EQ (restored->getLearnedStyleName(), utf8 ("M\xc3\x85NSKEN"));
+    ASSERT_NE (restored->rack.getSlot (0, false).instance, nullptr);
+    EXPECT_TRUE (saved (*restored) == first);
+}
+
+TEST (ProcessorState, TheDeferredRackRestoreDoesNothingOnceTheProcessorIsGone)
+{
+    TemporaryHome home;
+    const auto first = saved (*fullyDressedProcessor());
+
+    auto restored = preparedProcessor();
+    load (*restored, first);
+    restored.reset();
+    runMessageLoopFor (100);
+
+    // The task found the token expired and touched nothing; a new instance is unaffected.
+    auto next = preparedProcessor();
+    runMessageLoopFor (50);
+    EXPECT_EQ (next->rack.getSlot (0, false).instance, nullptr);
+    EXPECT_FALSE (next->isRestorePending());
+}
+
+TEST (ProcessorState, AStateWithoutALearnedStyleEndsTheActiveOne)
+{
+    TemporaryHome home;
+    auto plain = preparedProcessor();
+    const auto withoutLearned = saved (*plain);
+
+    auto processor = fullyDressedProcessor();
+    const int serial = processor->learnedStyleSerial.load();
+    load (*processor, withoutLearned);
+
+    EXPECT_EQ (processor->activeLearnedStyle.load(), -1);
+    EXPECT_EQ (processor->getLearnedStyleName(), "");
+    EXPECT_NE (processor->learnedStyleSerial.load(), serial);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor->isRestorePending(); }));
+    EXPECT_EQ (processor->rack.getSlot (0, false).instance, nullptr);
+}
+
+TEST (ProcessorState, HostileStatesLeaveAWorkingProcessorWithEveryGoodPartRestored)
+{
+    TemporaryHome home;
+
+    for (const auto& hostile : hostileCases())
+    {
+        SCOPED_TRACE (hostile.name);
+
+        // What the processor holds before the load, so a refused state can be seen to keep it.
+        auto processor = preparedProcessor();
+        setParameterById (processor->parameters, "seed", 555.0f);
+        processor->setTrackSound (2, "synt");
+
+        const auto bytes = hostile.bytes();
+        load (*processor, bytes);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor->isRestorePending(); }));
+        runBlock (*processor);
+        runBlock (*processor);
+
+        auto isSpoiled = [&] (Part part)
+        {
+            return std::find (hostile.spoiled.begin(), hostile.spoiled.end(), part) != hostile.spoiled.end();
+        };
+
+        if (hostile.refused)
+        {
+            EXPECT_EQ (parameter (*processor, "seed"), 555.0f);
+            EXPECT_EQ (processor->getTrackSoundSource (2), "synt");
+            EXPECT_EQ (processor->activeLearnedStyle.load(), -1);
+            continue;
+        }
+
+        EXPECT_EQ (parameter (*processor, "seed"), 42.0f);
+        EXPECT_EQ (parameter (*processor, "kaos"), 0.25f);
+        EXPECT_TRUE (std::isfinite (parameter (*processor, "pump")));
+
+        if (! isSpoiled (soundsPart))
+        {
+            EXPECT_EQ (processor->getTrackSoundSource (0), "synt");
+            EXPECT_EQ (processor->getTrackSoundSource (1), "vemla:4:1234");
+            EXPECT_EQ (processor->getTrackSoundSource (2), "");
+        }
+
+        if (! isSpoiled (learnedPart))
+            EXPECT_EQ (processor->getLearnedStyleName(), utf8 ("M\xc3\x85NSKEN"));
+
+        if (! isSpoiled (pinsPart))
+        {
+            EXPECT_EQ (processor->pinCount.load(), 2);
+            EXPECT_EQ (processor->pinnedBars[0].bar, 4);
+        }
+
+        // The stored plug-in does not exist here: its slot stays empty, nothing else suffers.
+        EXPECT_EQ (processor->rack.getSlot (2, true).instance, nullptr);
+
+        // Whatever came in, the state writes and reads back to itself.
+        const auto again = saved (*processor);
+        auto copy = preparedProcessor();
+        load (*copy, again);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! copy->isRestorePending(); }));
+        runBlock (*copy);
+        EXPECT_TRUE (saved (*copy) == again);
+    }
+}
