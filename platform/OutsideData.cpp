@@ -1,5 +1,8 @@
 #include "platform/OutsideData.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace vemla::outsideData
 {
     namespace
@@ -27,6 +30,48 @@ namespace vemla::outsideData
         {
             return p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
         }
+
+        // Longer texts are not numbers the framework or this project ever wrote.
+        constexpr int maxNumberCharacters = 64;
+
+        // A sign, digits with at most one decimal point, and an exponent of at most three digits:
+        // the forms the framework writes numbers in, and nothing its reader could overflow on.
+        bool isPlainDecimal (const juce::String& text)
+        {
+            auto p = text.getCharPointer();
+            int mantissaDigits = 0;
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            for (; p.isDigit(); ++p)
+                ++mantissaDigits;
+
+            if (*p == '.')
+                for (++p; p.isDigit(); ++p)
+                    ++mantissaDigits;
+
+            if (mantissaDigits == 0)
+                return false;
+
+            if (*p == 'e' || *p == 'E')
+            {
+                ++p;
+
+                if (*p == '+' || *p == '-')
+                    ++p;
+
+                int exponentDigits = 0;
+
+                for (; p.isDigit(); ++p)
+                    ++exponentDigits;
+
+                if (exponentDigits == 0 || exponentDigits > 3)
+                    return false;
+            }
+
+            return p.isEmpty();
+        }
     }
 
     int xmlNestingDepth (const juce::String& text)
@@ -46,7 +91,16 @@ namespace vemla::outsideData
             if (startsWith (p, "<?"))            { if (! skipPast (p, "?>")) break; continue; }
             if (startsWith (p, "<!"))            return -1;   // DOCTYPE, ENTITY and friends
 
-            const bool closing = startsWith (p, "</");
+            // The parser ends a closing tag at its first '>', quotes or not; counting it the
+            // same way keeps a quote in a closing tag from hiding the nesting after it.
+            if (startsWith (p, "</"))
+            {
+                if (! skipPast (p, ">"))
+                    break;
+                depth = juce::jmax (0, depth - 1);
+                continue;
+            }
+
             bool selfClosing = false;
             juce::juce_wchar quote = 0, previous = 0;
 
@@ -73,9 +127,7 @@ namespace vemla::outsideData
                 previous = c;
             }
 
-            if (closing)
-                depth = juce::jmax (0, depth - 1);
-            else if (! selfClosing)
+            if (! selfClosing)
                 deepest = juce::jmax (deepest, ++depth);
             else
                 deepest = juce::jmax (deepest, depth + 1);
@@ -134,5 +186,27 @@ namespace vemla::outsideData
         }
 
         return true;
+    }
+
+    std::optional<double> readFiniteNumber (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+
+        if (trimmed.length() > maxNumberCharacters || ! isPlainDecimal (trimmed))
+            return std::nullopt;
+
+        // from_chars, not the framework's reader: that one overflows an int on long exponents.
+        const auto utf8 = trimmed.toStdString();
+        const auto* first = utf8.data();
+        const auto* last = first + utf8.size();
+        if (*first == '+')
+            ++first;
+
+        double value = 0.0;
+        const auto [end, error] = std::from_chars (first, last, value);
+        if (error != std::errc() || end != last || ! std::isfinite (value))
+            return std::nullopt;
+
+        return value;
     }
 }

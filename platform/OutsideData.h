@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace vemla::outsideData
 {
     /** Longest XML text accepted from a saved rack or the favourites file. */
@@ -30,4 +32,9 @@ namespace vemla::outsideData
         against the text before anything is allocated. False (and out empty) for a
         malformed, inconsistent or oversized text. */
     bool decodeBase64 (const juce::String& text, juce::MemoryBlock& out);
+
+    /** A number stored as text: a sign, digits with at most one decimal point and an
+        exponent of at most three digits, finite. None for anything else, so no text can
+        overflow the framework's own number reader. */
+    std::optional<double> readFiniteNumber (const juce::String& text);
 }

@@ -1,6 +1,6 @@
 #include "processor/PluginState.h"
+#include "platform/OutsideData.h"
 
-#include <charconv>
 
 #include "processor/PatternText.h"
 #include "processor/StateContainer.h"
@@ -31,7 +31,6 @@ constexpr float maxTrackWeight = 8.0f;
 constexpr int maxIntervalSemitones = 24;
 
 // Longest number text read; the lists are read from this many characters at most.
-constexpr int maxNumberCharacters = 64;
 constexpr int maxListCharacters = 512;
 constexpr int maxAcidCharacters = 40;
 
@@ -121,71 +120,9 @@ int readClampedInt (const juce::String& text, int low, int high)
     return (int) std::clamp<std::int64_t> (readWholeNumber (text), low, high);
 }
 
-// A sign, digits with at most one decimal point, and an exponent of at most three digits:
-// the forms the framework writes numbers in, and nothing its reader could overflow on.
-bool isPlainDecimal (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    int mantissaDigits = 0;
-
-    if (*p == '+' || *p == '-')
-        ++p;
-
-    for (; p.isDigit(); ++p)
-        ++mantissaDigits;
-
-    if (*p == '.')
-        for (++p; p.isDigit(); ++p)
-            ++mantissaDigits;
-
-    if (mantissaDigits == 0)
-        return false;
-
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        int exponentDigits = 0;
-
-        for (; p.isDigit(); ++p)
-            ++exponentDigits;
-
-        if (exponentDigits == 0 || exponentDigits > 3)
-            return false;
-    }
-
-    return p.isEmpty();
-}
-
-// A decimal number, as the framework writes floats and doubles; nothing else, nothing infinite.
-std::optional<double> readFiniteNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-
-    if (trimmed.length() > maxNumberCharacters || ! isPlainDecimal (trimmed))
-        return std::nullopt;
-
-    // from_chars, not the framework's reader: that one overflows an int on long exponents.
-    const auto utf8 = trimmed.toStdString();
-    const auto* first = utf8.data();
-    const auto* last = first + utf8.size();
-    if (*first == '+')
-        ++first;
-
-    double value = 0.0;
-    const auto [end, error] = std::from_chars (first, last, value);
-    if (error != std::errc() || end != last || ! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
-}
-
 float readClampedFloat (const juce::String& text, float low, float high, float fallback)
 {
-    if (const auto value = readFiniteNumber (text))
+    if (const auto value = vemla::outsideData::readFiniteNumber (text))
         return (float) std::clamp (*value, (double) low, (double) high);
 
     return fallback;
@@ -230,7 +167,7 @@ juce::ValueTree readParameters (const juce::XmlElement& root)
         if (id.isEmpty() || id.length() > PluginStateLimits::maxParameterIdCharacters || hasControlCharacter (id))
             continue;
 
-        const auto value = readFiniteNumber (child->getStringAttribute ("value"));
+        const auto value = vemla::outsideData::readFiniteNumber (child->getStringAttribute ("value"));
 
         // The first entry of an id counts; a later one cannot sneak in a second value.
         if (! value.has_value() || ! seen.insert (id).second)

@@ -3,6 +3,7 @@
 #include "platform/OutsideData.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vemla
 {
@@ -20,6 +21,20 @@ namespace vemla
             return juce::String (map.parameterIndex) + " " + juce::String (map.low) + " " + juce::String (map.high);
         }
 
+        /** One number of a saved map. Text that is no number at all reads as 0, as it always
+            has; a number that cannot be read safely (not finite, or an exponent the framework's
+            reader would overflow on) is none, which drops the map. */
+        std::optional<double> mapNumber (const juce::String& token)
+        {
+            if (const auto value = outsideData::readFiniteNumber (token))
+                return value;
+
+            const auto looksLikeANumber = token.containsAnyOf ("0123456789")
+                                       || token.containsIgnoreCase ("nan")
+                                       || token.containsIgnoreCase ("inf");
+            return looksLikeANumber ? std::nullopt : std::optional<double> (0.0);
+        }
+
         /** A saved map, or an unmapped one when the text is not three tokens. Limits that
             are not numbers drop the map; limits outside 0..1 are held to it. */
         MacroMapping mapFromText (const juce::String& text)
@@ -30,14 +45,14 @@ namespace vemla
             if (tokens.size() != 3)
                 return {};
 
-            const int index = tokens[0].getIntValue();
-            const float low = tokens[1].getFloatValue();
-            const float high = tokens[2].getFloatValue();
+            const auto index = mapNumber (tokens[0]);
+            const auto low = mapNumber (tokens[1]);
+            const auto high = mapNumber (tokens[2]);
 
-            if (index < 0 || ! std::isfinite (low) || ! std::isfinite (high))
+            if (! index || ! low || ! high || *index < 0.0 || *index > (double) std::numeric_limits<int>::max())
                 return {};
 
-            return { index, juce::jlimit (0.0f, 1.0f, low), juce::jlimit (0.0f, 1.0f, high), -1.0f };
+            return { (int) *index, (float) juce::jlimit (0.0, 1.0, *low), (float) juce::jlimit (0.0, 1.0, *high), -1.0f };
         }
 
         bool isOnMessageThread()

@@ -14,6 +14,8 @@ TEST (OutsideData, NestingDepthIgnoresCommentsQuotesAndSelfClosingTags)
         { "<a><b></b><b></b></a>", 2 },
         { "<!DOCTYPE a [<!ENTITY x \"y\">]><a/>", -1 },
         { "<a><!ENTITY x SYSTEM \"file:///etc/passwd\"></a>", -1 },
+        { "<a></a \"><b><c><d/></c></b>", 3 },   // the parser ends a closing tag at its first '>'
+
     };
 
     for (auto& c : cases)
@@ -48,5 +50,25 @@ TEST (OutsideData, Base64StatesAreCheckedBeforeAnythingIsAllocated)
     {
         EXPECT_FALSE (outsideData::decodeBase64 (text, decoded)) << text;
         EXPECT_EQ (decoded.getSize(), 0u) << text;
+    }
+}
+
+TEST (OutsideData, NumbersAreReadOnlyInThePlainFormsWritten)
+{
+    struct Case { const char* text; bool valid; double value; };
+    const Case cases[] = {
+        { "0.25", true, 0.25 },   { " -3 ", true, -3.0 },  { "+1.5e2", true, 150.0 },
+        { "7", true, 7.0 },       { "1e308", true, 1e308 },
+        { "1e999", false, 0.0 },  { "1e9999999999", false, 0.0 }, { "nan", false, 0.0 },
+        { "inf", false, 0.0 },    { "", false, 0.0 },      { "0x10", false, 0.0 },
+        { "1.2.3", false, 0.0 },  { "12abc", false, 0.0 }, { ".", false, 0.0 },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto value = outsideData::readFiniteNumber (c.text);
+        EXPECT_EQ (value.has_value(), c.valid) << c.text;
+        if (c.valid && value)
+            EXPECT_DOUBLE_EQ (*value, c.value) << c.text;
     }
 }
