@@ -196,14 +196,7 @@ void AcidEngine::render (float* left, float* right, int numSamples)
             filterEnvelope *= filterEnvelopeFactor;
         }
 
-        fastTanhInPlace (shaped, n);
-
-        for (int j = 0; j < n; ++j)
-        {
-            const float out = shaped[j] * outputScale * level[j];
-            left[start + j] += out;
-            right[start + j] += out;
-        }
+        addSaturatedToBoth (shaped, level, n, outputScale, left + start, right + start);
     }
 }
 

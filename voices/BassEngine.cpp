@@ -89,14 +89,7 @@ void BassEngine::render (float* left, float* right, int numSamples)
             filterEnvelope *= filterEnvelopeFactor;
         }
 
-        fastTanhInPlace (shaped, n);
-
-        for (int j = 0; j < n; ++j)
-        {
-            const float y = shaped[j] * outputScale * level[j];
-            left[start + j] += y;
-            right[start + j] += y;
-        }
+        addSaturatedToBoth (shaped, level, n, outputScale, left + start, right + start);
     }
 }
 

@@ -205,6 +205,21 @@ inline void fastTanhInPlace (float* data, int numSamples) noexcept
         data[i] = fastTanh (data[i]);
 }
 
+/** The end of a mono voice's chunk: saturates the driven signal in place, then adds it at
+    its per-sample level and the voice's output scale to both channels. */
+inline void addSaturatedToBoth (float* driven, const float* level, int numSamples, float outputScale,
+                                float* left, float* right) noexcept
+{
+    fastTanhInPlace (driven, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float y = driven[i] * outputScale * level[i];
+        left[i] += y;
+        right[i] += y;
+    }
+}
+
 /** Soft saturation: the hyperbolic tangent after a drive gain. */
 inline float saturate (float x, float drive) noexcept
 {
