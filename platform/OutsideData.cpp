@@ -1,5 +1,6 @@
 #include "platform/OutsideData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -208,5 +209,29 @@ namespace vemla::outsideData
             return std::nullopt;
 
         return value;
+    }
+
+    std::int64_t readWholeNumber (const juce::String& text)
+    {
+        auto p = text.getCharPointer().findEndOfWhitespace();
+        const bool negative = *p == '-';
+
+        if (negative)
+            ++p;
+
+        constexpr std::int64_t ceiling = std::int64_t { 1 } << 40;
+        std::int64_t value = 0;
+
+        for (;;)
+        {
+            const auto c = p.getAndAdvance();
+
+            if (c < '0' || c > '9')
+                break;
+
+            value = std::min (value * 10 + (std::int64_t) (c - '0'), ceiling);
+        }
+
+        return negative ? -value : value;
     }
 }

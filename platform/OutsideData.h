@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace vemla::outsideData
@@ -32,6 +33,11 @@ namespace vemla::outsideData
         against the text before anything is allocated. False (and out empty) for a
         malformed, inconsistent or oversized text. */
     bool decodeBase64 (const juce::String& text, juce::MemoryBlock& out);
+
+    /** A leading whole number the way the framework's getIntValue reads one (white space,
+        an optional '-', digits; anything else ends it; no digits give 0), saturating at
+        ±2^40 instead of overflowing. */
+    std::int64_t readWholeNumber (const juce::String& text);
 
     /** A number stored as text: a sign, digits with at most one decimal point and an
         exponent of at most three digits, finite. None for anything else, so no text can

@@ -1,4 +1,5 @@
 #include "processor/PatternText.h"
+#include "platform/OutsideData.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,33 +7,12 @@
 
 namespace
 {
-// A leading whole number, else 0, as juce::String::getIntValue reads it; numbers beyond the
-// range of int saturate instead of wrapping.
+// A leading whole number as juce::String::getIntValue reads it; numbers beyond the range of
+// int saturate instead of wrapping.
 int readWholeNumber (const juce::String& text)
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *p == '-';
-
-    if (negative)
-        ++p;
-
-    constexpr std::int64_t ceiling = std::int64_t { 1 } << 40;
-    std::int64_t value = 0;
-
-    for (;;)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (c < '0' || c > '9')
-            break;
-
-        value = std::min (value * 10 + (std::int64_t) (c - '0'), ceiling);
-    }
-
-    if (negative)
-        value = -value;
-
-    return (int) std::clamp<std::int64_t> (value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return (int) std::clamp<std::int64_t> (vemla::outsideData::readWholeNumber (text),
+                                           std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 } // namespace
 

@@ -90,34 +90,9 @@ juce::ValueTree pinsTree (const std::vector<vemla::PinnedBar>& pins)
 }
 
 //==============================================================================
-// A leading whole number, else 0, saturating instead of overflowing.
-std::int64_t readWholeNumber (const juce::String& text)
-{
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    const bool negative = *p == '-';
-
-    if (negative || *p == '+')
-        ++p;
-
-    constexpr std::int64_t ceiling = std::int64_t { 1 } << 40;
-    std::int64_t value = 0;
-
-    for (;;)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (c < '0' || c > '9')
-            break;
-
-        value = std::min (value * 10 + (std::int64_t) (c - '0'), ceiling);
-    }
-
-    return negative ? -value : value;
-}
-
 int readClampedInt (const juce::String& text, int low, int high)
 {
-    return (int) std::clamp<std::int64_t> (readWholeNumber (text), low, high);
+    return (int) std::clamp<std::int64_t> (vemla::outsideData::readWholeNumber (text), low, high);
 }
 
 float readClampedFloat (const juce::String& text, float low, float high, float fallback)
@@ -248,7 +223,7 @@ std::vector<vemla::PinnedBar> readPins (const juce::XmlElement& pinsElement)
         if (! child->hasAttribute ("bar"))
             continue;
 
-        const auto bar = (std::int32_t) std::clamp<std::int64_t> (readWholeNumber (child->getStringAttribute ("bar")), 0, lastBar);
+        const auto bar = (std::int32_t) std::clamp<std::int64_t> (vemla::outsideData::readWholeNumber (child->getStringAttribute ("bar")), 0, lastBar);
         const auto at = std::lower_bound (pins.begin(), pins.end(), bar,
                                           [] (const vemla::PinnedBar& pin, std::int32_t b) { return pin.bar < b; });
 
