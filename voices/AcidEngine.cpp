@@ -144,15 +144,7 @@ void AcidEngine::render (float* left, float* right, int numSamples)
 
         for (int j = 0; j < n; ++j)
         {
-            if (gate > 0)
-            {
-                --gate;
-                amplitude += (velocityLevel - amplitude) * attackFactor;
-            }
-            else
-            {
-                amplitude *= releaseFactor;
-            }
+            stepGatedLevel (amplitude, gate, velocityLevel, attackFactor, releaseFactor);
 
             currentFrequency = targetFrequency + (currentFrequency - targetFrequency) * glideFactor;
             const float increment = currentFrequency / sampleRate;

@@ -63,15 +63,7 @@ void BassEngine::render (float* left, float* right, int numSamples)
 
         for (int j = 0; j < n; ++j)
         {
-            if (gate > 0)
-            {
-                --gate;
-                amplitude += (targetLevel - amplitude) * attackFactor;
-            }
-            else
-            {
-                amplitude *= releaseFactor;
-            }
+            stepGatedLevel (amplitude, gate, targetLevel, attackFactor, releaseFactor);
 
             sawPhase = advancePhase (sawPhase, increment);
             subPhase = advancePhase (subPhase, increment * 0.5f);

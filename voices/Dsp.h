@@ -205,6 +205,21 @@ inline void fastTanhInPlace (float* data, int numSamples) noexcept
         data[i] = fastTanh (data[i]);
 }
 
+/** One sample of a gated level: while the gate holds it rises toward target, then it
+    decays; the gate counts down the samples the note is held. */
+inline void stepGatedLevel (float& level, int& gate, float target, float attackFactor, float releaseFactor) noexcept
+{
+    if (gate > 0)
+    {
+        --gate;
+        level += (target - level) * attackFactor;
+    }
+    else
+    {
+        level *= releaseFactor;
+    }
+}
+
 /** The end of a mono voice's chunk: saturates the driven signal in place, then adds it at
     its per-sample level and the voice's output scale to both channels. */
 inline void addSaturatedToBoth (float* driven, const float* level, int numSamples, float outputScale,
