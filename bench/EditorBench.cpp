@@ -61,15 +61,3 @@ void BM_PanelFullPaintLanesPage (benchmark::State& state)
 BENCHMARK (BM_EditorOpenToFirstFullPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PanelFullPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PanelFullPaintLanesPage)->Unit (benchmark::kMillisecond)->MinTime (2.0);
-
-// The editor needs the framework set up (message thread, fonts) and torn down in order.
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
