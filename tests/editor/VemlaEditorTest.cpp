@@ -97,6 +97,7 @@ TEST_F (EditorFixture, TheLanguageButtonStoresTheChoiceAtOnceAndRebuildsInTheOth
     EXPECT_TRUE (access.newIdeaButton().getTooltip().startsWith ("A whole new idea")) << access.newIdeaButton().getTooltip();
     EXPECT_FLOAT_EQ ((float) access.kaosKnob().getSlider().getValue(), 0.8f);
     EXPECT_EQ (access.stilBox().getSelectedId(), 4);
+    EXPECT_EQ (access.aboutOverlay().subtitle, juce::String::fromUTF8 ("Techno conductor · builds the song while it plays"));
     EXPECT_FALSE (access.evighetToggle().getToggleState());
     EXPECT_EQ (newPanel->getBounds(), editor->getLocalBounds());
     EXPECT_EQ (editor->getChildComponent (editor->getNumChildComponents() - 1), &editor->getLanguageButton())
