@@ -85,6 +85,8 @@ void VemlaPanel::buildConductorPage()
     kitDice.setTooltip (tr ("Slumpa ett annat kit"));
     addAndMakeVisible (kitDice);
 
+    // The header goes between the kit die and the choice boxes: the order of adding is the
+    // order of drawing and of keyboard focus.
     buildHeader();
 
     stilBox.setTooltip (tr ("Rytmgrammatiken dirigenten följer. AUTO: seeden väljer, och med STILVANDRING glider den vidare mellan bågarna."));
