@@ -35,6 +35,7 @@ namespace vemla
     //==============================================================================
     void MidiFileActions::showMidiExportMenu (juce::Component& button)
     {
+        anchor = &button;
         buildBarCountMenu (currentTempo())
             .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button),
                             [self = juce::WeakReference<MidiFileActions> (this)] (int result)
@@ -76,7 +77,8 @@ namespace vemla
                                  .withMessage (tr ("Det finns redan en fil som heter ") + file.getFileName()
                                                + tr (". Vill du ersätta den?"))
                                  .withButton (tr ("Ersätt"))
-                                 .withButton (tr ("Avbryt"));
+                                 .withButton (tr ("Avbryt"))
+                                 .withAssociatedComponent (anchor.getComponent());
 
         juce::AlertWindow::showAsync (options, [self = juce::WeakReference<MidiFileActions> (this), bars, file] (int button)
         {

@@ -50,6 +50,7 @@ namespace vemla
         VemlaProcessor& processor;
         std::unique_ptr<juce::FileChooser>& chooser;
         std::function<void (const juce::String&)> setStatus;
+        juce::Component::SafePointer<juce::Component> anchor;   ///< the export button, for the question's place
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (MidiFileActions)
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiFileActions)

@@ -2,6 +2,7 @@
 #include "editor/Palette.h"
 #include "editor/PanelLayout.h"
 #include "editor/TrackColour.h"
+#include "editor/TrackStripLook.h"
 #include "language/MakerTexts.h"
 #include "language/Translation.h"
 #include "processor/KitTable.h"
@@ -26,8 +27,11 @@ VemlaPanel::VemlaPanel (VemlaProcessor& processorToShow)
     // Last, so it covers everything when shown.
     addChildComponent (aboutOverlay);
 
+    connectMenus();
+
     setSize (panelWidth, panelHeight);
     setPage (0);
+    refreshTrackStrips();
     startTimer (33);
 }
 
@@ -335,6 +339,37 @@ void VemlaPanel::mouseDown (const juce::MouseEvent& event)
     aboutOverlay.setBounds (getLocalBounds());
     aboutOverlay.setVisible (true);
     aboutOverlay.toFront (false);
+}
+
+void VemlaPanel::connectMenus()
+{
+    for (int t = 0; t < tracks; ++t)
+    {
+        auto& soundButton = soundButtons[(size_t) t];
+        auto& effectButton = effectButtons[(size_t) t];
+        soundButton.onClick = [this, t, &soundButton] { trackMenus.showSoundMenu (t, soundButton); };
+        effectButton.onClick = [this, t, &effectButton] { trackMenus.showEffectMenu (t, effectButton); };
+
+        for (int k = 0; k < macrosPerTrack; ++k)
+        {
+            auto& macro = macroButtons[(size_t) t][(size_t) k];
+            macro.onClick = [this, t, k, &macro] { trackMenus.showMacroMenu (t, k, macro); };
+        }
+    }
+
+    exportMidiButton.onClick = [this] { midiFileActions.showMidiExportMenu (exportMidiButton); };
+    learnMidiButton.onClick = [this] { midiFileActions.chooseMidiLoops(); };
+}
+
+void VemlaPanel::refreshTrackStrips()
+{
+    for (size_t t = 0; t < (size_t) tracks; ++t)
+    {
+        auto& macros = macroButtons[t];
+        applyTrackStripLook (trackStripLook (readTrackStrip (processor, processor.rack, (int) t), tickCount),
+                             { soundButtons[t], showButtons[t], effectButtons[t],
+                               { &macros[0], &macros[1], &macros[2], &macros[3] } });
+    }
 }
 
 void VemlaPanel::setStatus (const juce::String& text)

@@ -4,7 +4,9 @@
 #include "editor/BanaPanel.h"
 #include "editor/DiceButton.h"
 #include "editor/Knob.h"
+#include "editor/MidiFileActions.h"
 #include "editor/ParameterBinding.h"
+#include "editor/TrackMenus.h"
 #include "editor/VemlaLnF.h"
 #include "processor/VemlaProcessor.h"
 
@@ -37,6 +39,10 @@ namespace vemla
         void setStatus (const juce::String& text);
         const juce::String& getStatus() const noexcept   { return statusText; }
 
+        /** Rewrites every track strip's sound, VISA, FX and M1–M4 buttons from the processor
+            and the rack. */
+        void refreshTrackStrips();
+
         /** True when the processor runs in the standalone program, which has its own tempo
             knob and play switch. */
         bool runsStandalone() const noexcept;
@@ -55,6 +61,7 @@ namespace vemla
         void buildTrackStrip (int track);
         void buildPageTabsAndLanes();
         void buildNoisePage();
+        void connectMenus();
 
         //==============================================================================
         VemlaProcessor& processor;
@@ -96,6 +103,10 @@ namespace vemla
         int lastRackCounterSeen = -1;
         unsigned int tickCount = 0;
         std::unique_ptr<juce::FileChooser> activeChooser;
+        TrackMenus trackMenus { processor, processor.rack, activeChooser,
+                                [this] (const juce::String& text) { setStatus (text); },
+                                [this] { refreshTrackStrips(); } };
+        MidiFileActions midiFileActions { processor, activeChooser, [this] (const juce::String& text) { setStatus (text); } };
 
         AboutOverlay aboutOverlay;
 

@@ -46,6 +46,15 @@ namespace vemla
         AboutOverlay& aboutOverlay()      { return panel.aboutOverlay; }
         juce::Rectangle<int> logoArea()   { return panel.logoArea; }
 
+        // The track strips' menu buttons and the MIDI file buttons.
+        juce::TextButton& soundButton (int t)        { return panel.soundButtons[(size_t) t]; }
+        juce::TextButton& showButton (int t)         { return panel.showButtons[(size_t) t]; }
+        juce::TextButton& effectButton (int t)       { return panel.effectButtons[(size_t) t]; }
+        juce::TextButton& macroButton (int t, int k) { return panel.macroButtons[(size_t) t][(size_t) k]; }
+        juce::TextButton& exportMidiButton()         { return panel.exportMidiButton; }
+        juce::TextButton& learnMidiButton()          { return panel.learnMidiButton; }
+        unsigned int& tickCount()                    { return panel.tickCount; }
+
         /** Shown exactly on the DIRIGENT page (the standalone program's tempo knob and play
             switch apart). */
         std::vector<juce::Component*> conductorPage()
