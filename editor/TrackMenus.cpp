@@ -70,19 +70,27 @@ namespace vemla
         return model;
     }
 
+    template <typename Handler>
+    void TrackMenus::showMenu (juce::PopupMenu menu, juce::Component& button, Handler handler)
+    {
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button),
+                            [self = juce::WeakReference<TrackMenus> (this), handler] (int result)
+                            {
+                                if (self != nullptr)
+                                    handler (*self, result);
+                            });
+    }
+
     void TrackMenus::showSoundMenu (int track, juce::Component& button)
     {
         if (! HostRack::isTrack (track))
             return;
 
         auto model = soundMenuModel (track);
-        auto menu = buildSoundMenu (model);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button),
-                            [self = juce::WeakReference<TrackMenus> (this), track, model] (int result)
-                            {
-                                if (self != nullptr)
-                                    self->handleSoundMenuResult (track, model, result);
-                            });
+        showMenu (buildSoundMenu (model), button, [track, model] (TrackMenus& menus, int result)
+        {
+            menus.handleSoundMenuResult (track, model, result);
+        });
     }
 
     void TrackMenus::showEffectMenu (int track, juce::Component& button)
@@ -91,13 +99,10 @@ namespace vemla
             return;
 
         auto model = effectMenuModel (track);
-        auto menu = buildEffectMenu (model);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button),
-                            [self = juce::WeakReference<TrackMenus> (this), track, model] (int result)
-                            {
-                                if (self != nullptr)
-                                    self->handleEffectMenuResult (track, model, result);
-                            });
+        showMenu (buildEffectMenu (model), button, [track, model] (TrackMenus& menus, int result)
+        {
+            menus.handleEffectMenuResult (track, model, result);
+        });
     }
 
     void TrackMenus::showMacroMenu (int track, int macro, juce::Component& button)
@@ -114,13 +119,8 @@ namespace vemla
             return;
         }
 
-        buildMacroMenu (rack.getMacroParameterName (track, macro))
-            .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button),
-                            [self = juce::WeakReference<TrackMenus> (this), track, macro] (int result)
-                            {
-                                if (self != nullptr)
-                                    self->handleMacroMenuResult (track, macro, result);
-                            });
+        showMenu (buildMacroMenu (rack.getMacroParameterName (track, macro)), button,
+                  [track, macro] (TrackMenus& menus, int result) { menus.handleMacroMenuResult (track, macro, result); });
     }
 
     //==============================================================================

@@ -55,6 +55,10 @@ namespace vemla
         void loadPluginFile (int track, bool position, const juce::File& file);
 
     private:
+        /** Shows a menu at its button; the handler runs only while this object lives. */
+        template <typename Handler>
+        void showMenu (juce::PopupMenu menu, juce::Component& button, Handler handler);
+
         void report (const juce::String& text) const;
         void refresh() const;
         void unloadInstrumentIfLoaded (int track);

@@ -2,6 +2,7 @@
 
 #include "editor/MacroMenu.h"
 #include "editor/Palette.h"
+#include "language/LetterCase.h"
 #include "language/Translation.h"
 
 namespace vemla
@@ -14,18 +15,6 @@ namespace vemla
         const juce::Colour& plainColour()     { return palette::surface; }
         juce::Colour pluginColour()           { return palette::teal.darker (0.5f); }
         juce::Colour ownSoundColour()         { return palette::accentDark.darker (0.6f); }
-
-        juce::juce_wchar upperCaseLetter (juce::juce_wchar c)
-        {
-            if (c >= 'a' && c <= 'z')
-                return c - ('a' - 'A');
-
-            // Latin-1 small letters à..þ (except ÷) lie 0x20 above their capitals.
-            if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-                return c - 0x20;
-
-            return c;
-        }
 
         void setColourIfChanged (juce::TextButton& button, juce::Colour colour)
         {
@@ -44,17 +33,6 @@ namespace vemla
             if (button.isEnabled() != enabled)
                 button.setEnabled (enabled);
         }
-    }
-
-    juce::String upperCaseCaption (const juce::String& text)
-    {
-        juce::String result;
-        result.preallocateBytes (text.getNumBytesAsUTF8() + 1);
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            result += juce::String::charToString (upperCaseLetter (p.getAndAdvance()));
-
-        return result;
     }
 
     TrackStripState readTrackStrip (const VemlaProcessor& processor, const HostRack& rack, int track)
@@ -91,11 +69,11 @@ namespace vemla
         TrackStripLook look;
         const bool loaded = state.instrumentLoaded;
 
-        look.soundCaption = upperCaseCaption (loaded ? state.instrumentName : state.soundLabel) + tr (" ▾");
+        look.soundCaption = upperCaseText (loaded ? state.instrumentName : state.soundLabel) + tr (" ▾");
         look.soundColour = loaded ? pluginColour() : state.ownSound ? ownSoundColour() : plainColour();
         look.showEnabled = loaded;
 
-        look.effectCaption = state.effectLoaded ? upperCaseCaption (state.effectName).substring (0, kEffectCaptionLength)
+        look.effectCaption = state.effectLoaded ? upperCaseText (state.effectName).substring (0, kEffectCaptionLength)
                                                 : tr ("FX ▾");
         look.effectColour = state.effectLoaded ? pluginColour() : plainColour();
 

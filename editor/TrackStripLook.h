@@ -52,7 +52,4 @@ namespace vemla
 
     /** Writes the look into the buttons, repainting only the ones that change. */
     void applyTrackStripLook (const TrackStripLook& look, TrackStripButtons buttons);
-
-    /** Upper case for captions, by a small table: the process locale may not know å, ä or ö. */
-    juce::String upperCaseCaption (const juce::String& text);
 }

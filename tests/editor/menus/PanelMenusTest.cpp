@@ -1,5 +1,6 @@
 #include "editor/PanelTestAccess.h"
 #include "editor/TrackStripLook.h"
+#include "language/LetterCase.h"
 #include "language/LanguageFlagsGuard.h"
 
 #include "editor/menus/ChooserDriver.h"
@@ -84,7 +85,7 @@ TEST_F (PanelMenus, TheStripsStartPlainWithTheirSoundsAndDisabledPlugInButtons)
     for (int t = 0; t < VemlaPanel::tracks; ++t)
     {
         EXPECT_EQ (access.soundButton (t).getButtonText(),
-                   upperCaseCaption (processor.getTrackSoundLabel (t)) + utf8 (" \xe2\x96\xbe"));
+                   upperCaseText (processor.getTrackSoundLabel (t)) + utf8 (" \xe2\x96\xbe"));
         EXPECT_EQ (access.effectButton (t).getButtonText(), utf8 ("FX \xe2\x96\xbe"));
         EXPECT_FALSE (access.showButton (t).isEnabled());
         for (int k = 0; k < 4; ++k)

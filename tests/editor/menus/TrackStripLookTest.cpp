@@ -1,5 +1,6 @@
 #include "editor/Palette.h"
 #include "editor/TrackStripLook.h"
+#include "language/LetterCase.h"
 
 #include "editor/menus/MenuTestSupport.h"
 
@@ -131,5 +132,5 @@ TEST_F (MenuTest, TheStripStateIsReadFromTheProcessorAndTheRack)
 
 TEST (TrackStripLook, CaptionsAreUpperCasedWithoutTheLocale)
 {
-    EXPECT_EQ (upperCaseCaption (utf8 ("J\xc3\xa4rn \xc3\xa5 \xc3\xb6 \xc3\xa9 ok 9")), utf8 ("J\xc3\x84RN \xc3\x85 \xc3\x96 \xc3\x89 OK 9"));
+    EXPECT_EQ (upperCaseText (utf8 ("J\xc3\xa4rn \xc3\xa5 \xc3\xb6 \xc3\xa9 ok 9")), utf8 ("J\xc3\x84RN \xc3\x85 \xc3\x96 \xc3\x89 OK 9"));
 }
