@@ -71,20 +71,22 @@ namespace vemla
 
     void MidiFileActions::askBeforeReplacing (int bars, const juce::File& file)
     {
-        const auto options = juce::MessageBoxOptions()
-                                 .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                 .withTitle (tr ("Spara MIDI"))
-                                 .withMessage (tr ("Det finns redan en fil som heter ") + file.getFileName()
-                                               + tr (". Vill du ersätta den?"))
-                                 .withButton (tr ("Ersätt"))
-                                 .withButton (tr ("Avbryt"))
-                                 .withAssociatedComponent (anchor.getComponent());
+        replaceQuestion = std::make_unique<juce::AlertWindow> (tr ("Spara MIDI"),
+                                                               tr ("Det finns redan en fil som heter ") + file.getFileName()
+                                                                   + tr (". Vill du ersätta den?"),
+                                                               juce::MessageBoxIconType::WarningIcon, anchor.getComponent());
+        replaceQuestion->addButton (tr ("Ersätt"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+        replaceQuestion->addButton (tr ("Avbryt"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-        juce::AlertWindow::showAsync (options, [self = juce::WeakReference<MidiFileActions> (this), bars, file] (int button)
-        {
-            if (self != nullptr && button == 1)
-                self->writeMidiExport (bars, file);
-        });
+        if (anchor != nullptr)
+            replaceQuestion->setLookAndFeel (&anchor->getLookAndFeel());
+
+        replaceQuestion->enterModalState (true, juce::ModalCallbackFunction::create (
+            [self = juce::WeakReference<MidiFileActions> (this), bars, file] (int answer)
+            {
+                if (self != nullptr && answer == 1)
+                    self->writeMidiExport (bars, file);
+            }));
     }
 
     void MidiFileActions::writeMidiExport (int bars, const juce::File& file)

@@ -50,7 +50,11 @@ namespace vemla
         VemlaProcessor& processor;
         std::unique_ptr<juce::FileChooser>& chooser;
         std::function<void (const juce::String&)> setStatus;
-        juce::Component::SafePointer<juce::Component> anchor;   ///< the export button, for the question's place
+        juce::Component::SafePointer<juce::Component> anchor;   ///< the export button, for the question's place and look
+
+        /** The question before replacing a file; it goes with this object, so it never
+            outlives the panel it asks for. */
+        std::unique_ptr<juce::AlertWindow> replaceQuestion;
 
         JUCE_DECLARE_WEAK_REFERENCEABLE (MidiFileActions)
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiFileActions)

@@ -106,6 +106,24 @@ TEST_F (ExportTest, AnotherFileTheExtensionLedToIsOnlyReplacedWhenTheUserSaysSo)
     EXPECT_EQ (barsIn (existing), 64);
 }
 
+TEST_F (ExportTest, AnOpenQuestionGoesWithThePanelsActions)
+{
+    const auto existing = folder.getChildFile ("Live.mid");
+    ASSERT_TRUE (existing.replaceWithText ("the user's own file"));
+
+    {
+        MidiFileActions closingPanel { processor, chooser, [this] (const juce::String& s) { statuses.add (s); } };
+        closingPanel.saveMidiExport (64, folder.getChildFile ("Live"));
+        rackTest::runMessageLoopFor (50);
+        EXPECT_EQ (openWindows<juce::AlertWindow>().size(), 1);
+    }
+
+    rackTest::runMessageLoopFor (100);
+    EXPECT_TRUE (openWindows<juce::AlertWindow>().isEmpty());
+    EXPECT_EQ (existing.loadFileAsString(), "the user's own file");
+    EXPECT_TRUE (statuses.isEmpty());
+}
+
 //==============================================================================
 TEST_F (ExportTest, ThreeLoopsAreLearnedFromAtOnce)
 {

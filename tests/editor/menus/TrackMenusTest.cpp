@@ -3,6 +3,7 @@
 #include "rack/Favourites.h"
 
 #include "editor/menus/MenuTestSupport.h"
+#include "editor/menus/ChooserDriver.h"
 #include "editor/menus/MenuWalk.h"
 
 using namespace vemla;
@@ -417,4 +418,32 @@ TEST_F (MenuTest, TheMappedMacrosMenuRelearnsOrRemovesWithoutAReport)
     }
 
     EXPECT_TRUE (statuses.isEmpty());
+}
+
+//==============================================================================
+// Items that open something.
+
+TEST_F (MenuTest, LoadItemsOpenTheChooserOfTheirPosition)
+{
+    menus.handleSoundMenuResult (0, menus.soundMenuModel (0), menuIds::loadFile);
+    auto dialog = OpenDialog::find();
+    ASSERT_NE (dialog.box, nullptr);
+    EXPECT_EQ (dialog.box->getName(), utf8 ("V\xc3\xa4lj plugin f\xc3\xb6r KICK"));
+
+    menus.handleEffectMenuResult (2, menus.effectMenuModel (2), menuIds::loadFile);
+    dialog = OpenDialog::find();
+    ASSERT_NE (dialog.box, nullptr);
+    EXPECT_EQ (dialog.box->getName(), utf8 ("V\xc3\xa4lj effekt f\xc3\xb6r CLICK"));
+    dialog.click ("Cancel");
+
+    EXPECT_TRUE (statuses.isEmpty());
+}
+
+TEST_F (MenuTest, ShowInTheFxMenuOpensTheEffectsWindow)
+{
+    load (effectBundle(), 0, true);
+    menus.handleEffectMenuResult (0, menus.effectMenuModel (0), menuIds::showWindow);
+
+    EXPECT_NE (rack().getSlot (0, true).window, nullptr);
+    rack().closePluginWindow (0, true);
 }
