@@ -7,6 +7,7 @@ namespace
 {
 using vemla::VemlaEditor;
 using vemla::VemlaPanel;
+using vemla::VemlaProcessor;
 
 // What the user waits for when opening the window: the editor built, laid out and painted
 // once in full (the software renderer paints on one core).

@@ -21,7 +21,7 @@ namespace vemla
 
     int MidiFileActions::currentSeed() const
     {
-        if (auto* seed = processor.parameters.getRawParameterValue ("seed"))
+        if (auto* seed = processor.parameterState().getRawParameterValue ("seed"))
             return (int) seed->load();
 
         return 0;
@@ -29,7 +29,7 @@ namespace vemla
 
     double MidiFileActions::currentTempo() const
     {
-        return processor.display.bpm.load();
+        return processor.display().bpm.load();
     }
 
     //==============================================================================

@@ -12,7 +12,6 @@ VemlaEditor::VemlaEditor (VemlaProcessor& processorToShow)
     chooseLanguageForNewEditor();
     rebuildPanel();
 
-    languageButton.activeColour = palette::accent.getARGB();
     languageButton.onClick = [this] { toggleLanguage(); };
     addAndMakeVisible (languageButton);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Palette.h"
 #include "editor/VemlaPanel.h"
 #include "language/LanguageButton.h"
 #include "processor/VemlaProcessor.h"
@@ -32,7 +33,7 @@ namespace vemla
     private:
         VemlaProcessor& processor;
         std::unique_ptr<VemlaPanel> panel;
-        sprak::Knapp languageButton;
+        sprak::Knapp languageButton { { palette::accent, palette::dim, palette::line } };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemlaEditor)
     };

@@ -366,7 +366,7 @@ void VemlaPanel::refreshTrackStrips()
     for (size_t t = 0; t < (size_t) tracks; ++t)
     {
         auto& macros = macroButtons[t];
-        applyTrackStripLook (trackStripLook (readTrackStrip (processor, processor.rack, (int) t), tickCount),
+        applyTrackStripLook (trackStripLook (readTrackStrip (processor, processor.rack(), (int) t), tickCount),
                              { soundButtons[t], showButtons[t], effectButtons[t],
                                { &macros[0], &macros[1], &macros[2], &macros[3] } });
     }

@@ -103,7 +103,7 @@ namespace vemla
         int lastRackCounterSeen = -1;
         unsigned int tickCount = 0;
         std::unique_ptr<juce::FileChooser> activeChooser;
-        TrackMenus trackMenus { processor, processor.rack, activeChooser,
+        TrackMenus trackMenus { processor, processor.rack(), activeChooser,
                                 [this] (const juce::String& text) { setStatus (text); },
                                 [this] { refreshTrackStrips(); } };
         MidiFileActions midiFileActions { processor, activeChooser, [this] (const juce::String& text) { setStatus (text); } };

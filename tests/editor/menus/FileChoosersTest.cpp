@@ -107,8 +107,8 @@ TEST_F (MenuTest, OpeningAChooserClosesTheOneOpenBefore)
 
 TEST_F (MenuTest, TheSaveChooserProposesTheNamedFileAndSavesTheChosenBars)
 {
-    processor.parameters.getParameter ("seed")->setValueNotifyingHost (
-        processor.parameters.getParameterRange ("seed").convertTo0to1 (4711.0f));
+    processor.parameterState().getParameter ("seed")->setValueNotifyingHost (
+        processor.parameterState().getParameterRange ("seed").convertTo0to1 (4711.0f));
 
     midiFiles.chooseMidiExportFile (64);
     const auto dialog = OpenDialog::find();

@@ -18,13 +18,13 @@ namespace vemla::menuTest
         int refreshes = 0;
         std::unique_ptr<juce::FileChooser> chooser;
 
-        TrackMenus menus { processor, processor.rack, chooser,
+        TrackMenus menus { processor, processor.rack(), chooser,
                            [this] (const juce::String& s) { statuses.add (s); },
                            [this] { ++refreshes; } };
 
         MidiFileActions midiFiles { processor, chooser, [this] (const juce::String& s) { statuses.add (s); } };
 
-        HostRack& rack() { return processor.rack; }
+        HostRack& rack() { return processor.rack(); }
 
         juce::AudioPluginInstance& instrument (int track) { return *rack().getSlot (track, false).instance; }
 

@@ -49,7 +49,7 @@ namespace
 
         ~PanelMenus() override { juce::PopupMenu::dismissAllActiveMenus(); }
 
-        HostRack& rack() { return processor.rack; }
+        HostRack& rack() { return processor.rack(); }
 
         /** Clicks a button as the user does and waits for the menu or chooser it opens. */
         static void click (juce::Button& button)
