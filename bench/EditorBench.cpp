@@ -6,6 +6,7 @@
 namespace
 {
 using vemla::VemlaEditor;
+using vemla::VemlaProcessor;
 using vemla::VemlaPanel;
 
 // What the user waits for when opening the window: the editor built, laid out and painted

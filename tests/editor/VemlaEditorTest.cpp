@@ -42,7 +42,7 @@ TEST_F (EditorFixture, OpensAtItsFixedSizeWithThePanelAndTheLanguageButtonOnTop)
     EXPECT_EQ (editor->getPanel()->getBounds(), editor->getLocalBounds());
     EXPECT_EQ (editor->getLanguageButton().getBounds(), juce::Rectangle<int> (430, 22, 38, 14));
     EXPECT_EQ (editor->getChildComponent (editor->getNumChildComponents() - 1), &editor->getLanguageButton());
-    EXPECT_EQ (editor->getLanguageButton().activeColour, palette::accent.getARGB());
+    EXPECT_EQ (editor->getLanguageButton().getColours().active, palette::accent);
 }
 
 TEST_F (EditorFixture, WithNothingStoredTheSystemLanguageDecides)
