@@ -6,6 +6,7 @@
 namespace
 {
 using vemla::VemlaEditor;
+using vemla::VemlaProcessor;
 using vemla::VemlaPanel;
 using vemla::VemlaProcessor;
 
@@ -19,6 +20,23 @@ void BM_EditorOpenToFirstFullPaint (benchmark::State& state)
     for (auto _ : state)
     {
         VemlaEditor editor (processor);
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (5, 5));
+    }
+}
+
+// The framework's generic parameter list, the editor the instrument showed before it had its
+// own face: the reference for the figure above.
+void BM_GenericEditorOpenToFirstFullPaint (benchmark::State& state)
+{
+    VemlaProcessor processor;
+    juce::Image image (juce::Image::ARGB, VemlaPanel::panelWidth, VemlaPanel::panelHeight, true);
+
+    for (auto _ : state)
+    {
+        juce::GenericAudioProcessorEditor editor (processor);
+        editor.setSize (VemlaPanel::panelWidth, VemlaPanel::panelHeight);
         juce::Graphics g (image);
         editor.paintEntireComponent (g, true);
         benchmark::DoNotOptimize (image.getPixelAt (5, 5));
@@ -60,5 +78,6 @@ void BM_PanelFullPaintLanesPage (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_EditorOpenToFirstFullPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_GenericEditorOpenToFirstFullPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PanelFullPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PanelFullPaintLanesPage)->Unit (benchmark::kMillisecond)->MinTime (2.0);

@@ -7,7 +7,8 @@ namespace vemla
 {
 VemlaEditor::VemlaEditor (VemlaProcessor& processorToShow)
     : juce::AudioProcessorEditor (processorToShow),
-      processor (processorToShow)
+      processor (processorToShow),
+      languageButton ({ palette::accent, palette::dim, palette::line })
 {
     chooseLanguageForNewEditor();
     rebuildPanel();
