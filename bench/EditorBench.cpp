@@ -8,7 +8,6 @@ namespace
 using vemla::VemlaEditor;
 using vemla::VemlaProcessor;
 using vemla::VemlaPanel;
-using vemla::VemlaProcessor;
 
 // What the user waits for when opening the window: the editor built, laid out and painted
 // once in full (the software renderer paints on one core).

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/Palette.h"
 #include "editor/VemlaPanel.h"
 #include "language/LanguageButton.h"
 #include "processor/VemlaProcessor.h"
@@ -33,7 +32,7 @@ namespace vemla
     private:
         VemlaProcessor& processor;
         std::unique_ptr<VemlaPanel> panel;
-        sprak::Knapp languageButton { { palette::accent, palette::dim, palette::line } };
+        sprak::Knapp languageButton;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemlaEditor)
     };
