@@ -61,6 +61,22 @@ private:
     double held = 0.0;
 };
 
+/** Tambourine and chain jingles: the hat's square partials raised high. */
+class Jingles
+{
+public:
+    double next()
+    {
+        double metal = 0.0;
+        for (size_t j = 0; j < partials.size(); ++j)
+            metal += partials[j].pulse (kHatPartials[j] * kJinglePartialScale);
+        return metal / (double) partials.size();
+    }
+
+private:
+    std::array<Osc, 6> partials;
+};
+
 /** Worn tape: a soft top end and gentle saturation. */
 class Tape
 {
@@ -303,7 +319,7 @@ Sound renderNoiseHit (const NoiseHitDesign& design, uint64_t seed)
     band.set (design.bandHz, design.bandQ);
     high.set (design.highPassHz, 0.7);
     low.set (design.lowPassHz, 0.7);
-    std::array<Osc, 6> jingles;
+    Jingles jingles;
     Osc tone1, tone2;
     Crusher crusher (design.bits, design.rateDivide);
     const double tailStart = design.bursts > 0 ? (design.bursts - 1) * design.burstGapSeconds : 0.0;
@@ -325,12 +341,7 @@ Sound renderNoiseHit (const NoiseHitDesign& design, uint64_t seed)
         double x = (0.75 * band.band (n) + 0.25 * n) * env;
 
         if (design.jingle > 0.0)
-        {
-            double metal = 0.0;
-            for (size_t j = 0; j < jingles.size(); ++j)
-                metal += jingles[j].pulse (kHatPartials[j] * kJinglePartialScale);
-            x += design.jingle * metal / 6.0 * env;
-        }
+            x += design.jingle * jingles.next() * env;
         if (design.tone > 0.0)
         {
             const double d = decay (t, design.toneDecaySeconds);
@@ -353,7 +364,7 @@ Sound renderClap (const ClapDesign& design, uint64_t seed)
     band.set (design.bandHz, design.bandQ);
     upper.set (design.upperHz, design.bandQ);
     low.set (design.lowPassHz, 0.7);
-    std::array<Osc, 6> jingles;
+    Jingles jingles;
     Osc tone;
 
     std::vector<double> burstStarts { 0.0 };
@@ -374,12 +385,7 @@ Sound renderClap (const ClapDesign& design, uint64_t seed)
         const double n = noise.next();
         double x = (band.band (n) + design.upper * upper.band (n)) * env;
         if (design.jingle > 0.0)
-        {
-            double metal = 0.0;
-            for (size_t j = 0; j < jingles.size(); ++j)
-                metal += jingles[j].pulse (kHatPartials[j] * kJinglePartialScale);
-            x += design.jingle * metal / 6.0 * env;
-        }
+            x += design.jingle * jingles.next() * env;
         if (design.tone > 0.0)
             x += design.tone * tone.sine (design.toneHz) * decay (t, 0.08);
         s.left[(size_t) i] = (float) softClip (low.low (x), design.drive);
