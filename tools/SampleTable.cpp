@@ -114,7 +114,7 @@ std::vector<SampleRecipe> sampleRecipes()
         { "H20_Open_Sizzle", hat ({ .length = 1.2, .decaySeconds = 0.8, .metal = 0.3, .noise = 0.7, .highPassHz = 9000, .bandHz = 13000 }) },
         { "H21_Hat_Pedal", hat ({ .length = 0.25, .decaySeconds = 0.05, .attackSeconds = 0.006, .tail = 0.04, .tailSeconds = 0.2, .highPassHz = 6000, .bandHz = 8000 }) },
         { "H22_Closed_Dusty", hat ({ .length = 0.22, .decaySeconds = 0.045, .tail = 0.04, .tailSeconds = 0.2, .tape = 0.8, .bits = 10 }) },
-        { "H23_Smideshat", hat ({ .length = 0.3, .decaySeconds = 0.06, .tail = 0.05, .tailSeconds = 0.25, .metal = 0.9, .noise = 0.1, .pitch = 1.4, .bell = 0.35, .bellHz = 2300, .bellDecaySeconds = 0.15 }) },
+        { "H23_Smideshat", hat ({ .length = 0.3, .decaySeconds = 0.06, .tail = 0.05, .tailSeconds = 0.25, .metal = 0.9, .noise = 0.1, .pitch = 1.4, .bell = 0.2, .bellHz = 2300, .bellDecaySeconds = 0.15 }) },
         { "H24_Smide_Open", hat ({ .length = 0.9, .decaySeconds = 0.55, .metal = 0.9, .noise = 0.1, .pitch = 1.4, .bell = 0.4, .bellHz = 2300, .bellDecaySeconds = 0.8 }) },
 
         // ------------------------------------------------------------ claps, snares, rims
@@ -326,7 +326,7 @@ double familyLoudness (const char* name)
     // The kick leads; hats, claps and percussion sit under it; bass and stabs between.
     struct Level { const char* prefix; double lufs; };
     static constexpr Level levels[] = {
-        { "Lp", -14.0 }, { "K", -15.5 }, { "H", -17.0 }, { "C", -15.0 }, { "P", -27.0 }, { "B", -19.5 },
+        { "Lp", -14.0 }, { "K", -15.5 }, { "H", -17.0 }, { "C", -15.0 }, { "P", -27.0 }, { "B", -21.0 },
         { "S", -17.0 }, { "F", -24.0 }, { "T", -18.0 }, { "V", -16.0 }, { "X", -16.0 }, { "L", -16.0 },
     };
     const std::string text (name);
