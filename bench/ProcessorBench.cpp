@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+using namespace vemla;
+
 using testing_support::ProcessorHarness;
 
 namespace
