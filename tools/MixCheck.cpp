@@ -31,7 +31,7 @@ int printTrackBalance (double seconds)
     for (int row = 0; row < vemla::styleRowCount; ++row)
     {
         std::printf ("| %s |", vemla::styleTable[row].name);
-        for (int track = 0; track < VemlaProcessor::trackCount; ++track)
+        for (int track = 0; track < vemla::VemlaProcessor::trackCount; ++track)
             std::printf (" %.1f |", mixcheck::render (row + 1, 0, seconds, track).loudnessLufs);
         std::printf (" %.1f |\n", mixcheck::render (row + 1, 0, seconds).loudnessLufs);
         std::fflush (stdout);

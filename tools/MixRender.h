@@ -59,17 +59,17 @@ inline double lossDb (float out)
     With a solo track (0..5) the other tracks' levels are turned down to nothing. */
 inline MixFigures render (int stilChoice, int kitChoice, double seconds, int soloTrack = -1)
 {
-    VemlaProcessor processor;
+    vemla::VemlaProcessor processor;
     SteadyPlayHead playHead;
     auto set = [&] (const char* id, float plain)
     {
-        auto* parameter = processor.parameters.getParameter (id);
+        auto* parameter = processor.parameterState().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
     };
     set ("stil", (float) stilChoice);
     set ("kit", (float) kitChoice);
     if (soloTrack >= 0)
-        for (int t = 0; t < VemlaProcessor::trackCount; ++t)
+        for (int t = 0; t < vemla::VemlaProcessor::trackCount; ++t)
             if (t != soloTrack)
                 set (("lvl" + juce::String (t)).toRawUTF8(), 0.0f);
     processor.setPlayHead (&playHead);
