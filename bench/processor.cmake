@@ -2,5 +2,4 @@
 vemla_known_files(VEMLA_PROCESSOR_BENCH_SOURCES bench ProcessorBench.cpp)
 if(VEMLA_PROCESSOR_BENCH_SOURCES)
     vemla_add_juce_benchmark(vemla_processor_bench ${VEMLA_PROCESSOR_BENCH_SOURCES})
-    target_include_directories(vemla_processor_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endif()
