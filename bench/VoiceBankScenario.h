@@ -16,7 +16,7 @@
 namespace voice_bank_bench
 {
 using namespace vemla;
-using vemla::testSupport::note;
+using testing_support::note;
 
 constexpr double rate = 48000.0;
 constexpr double tempo = 126.0;

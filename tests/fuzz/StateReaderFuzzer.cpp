@@ -8,7 +8,7 @@
 
 using namespace vemla;
 
-using vemla::testSupport::contentOf;
+using testing_support::contentOf;
 
 // Any bytes at all: the reader must neither crash nor misbehave, and whatever it accepts must
 // write a state that reads back to itself (written once more, the same bytes).

@@ -19,7 +19,7 @@
 namespace stateTest
 {
 using namespace vemla;
-using vemla::testSupport::contentOf;
+using testing_support::contentOf;
 
 inline juce::String utf8 (const char* text)
 {

@@ -17,7 +17,7 @@
 #include <vector>
 
 using namespace vemla;
-using vemla::testSupport::note;
+using testing_support::note;
 
 // Counts heap allocations while a test watches.
 static std::atomic<bool> watchingAllocations { false };

@@ -2,12 +2,12 @@
 
 #include "conductor/NoteEvent.h"
 
-namespace vemla::testSupport
+namespace testing_support
 {
 /** A note event for the voice bank, written the way the tests and benchmarks read it. */
-inline NoteEvent note (int offset, int track, int number, float velocity = 0.9f, int length = 2000, bool flag = false)
+inline vemla::NoteEvent note (int offset, int track, int number, float velocity = 0.9f, int length = 2000, bool flag = false)
 {
-    NoteEvent e;
+    vemla::NoteEvent e;
     e.sampleOffset = offset;
     e.track = track;
     e.note = number;
@@ -16,4 +16,4 @@ inline NoteEvent note (int offset, int track, int number, float velocity = 0.9f,
     e.lengthSamples = length;
     return e;
 }
-} // namespace vemla::testSupport
+} // namespace testing_support

@@ -2,21 +2,21 @@
 
 #include "processor/PluginState.h"
 
-namespace vemla::testSupport
+namespace testing_support
 {
 /** What a read state holds, as the content to write again: the round trip of the state tests
     and of the state fuzzer. */
-inline PluginStateContent contentOf (const RestoredPluginState& restored)
+inline vemla::PluginStateContent contentOf (const vemla::RestoredPluginState& restored)
 {
-    PluginStateContent content;
+    vemla::PluginStateContent content;
     content.parameters = restored.parameters;
     content.rack = restored.rack;
 
-    for (int t = 0; t < trackCount; ++t)
+    for (int t = 0; t < vemla::trackCount; ++t)
         content.trackSounds[t] = restored.trackSounds[t].value_or (juce::String());
 
     content.learnedStyle = restored.learnedStyle;
-    content.pins = restored.pins.value_or (std::vector<PinnedBar> {});
+    content.pins = restored.pins.value_or (std::vector<vemla::PinnedBar> {});
     return content;
 }
-} // namespace vemla::testSupport
+} // namespace testing_support
