@@ -1,4 +1,5 @@
 #include "editor/FileChoosers.h"
+#include "language/LanguageFlagsGuard.h"
 #include "processor/LearnTestSupport.h"
 
 #include "editor/menus/ChooserDriver.h"
@@ -138,6 +139,18 @@ TEST_F (ExportTest, ThreeLoopsAreLearnedFromAtOnce)
 
     EXPECT_TRUE (processor.getLearnedStyleName().isNotEmpty());
     EXPECT_TRUE (lastStatus().contains ("ur 3 MIDI-filer")) << lastStatus();
+}
+
+TEST_F (ExportTest, TheLearningReportIsShownInEnglishWhenEnglishIsChosen)
+{
+    const test::EnglishChosen english;
+    const auto loop = folder.getChildFile ("Groove.mid");
+    learntest::writeLoop (loop, { fourOnTheFloor (2) }, 2);
+    const auto bad = folder.getChildFile ("bad.mid");
+    ASSERT_TRUE (bad.replaceWithText ("not MIDI"));
+
+    midiFiles.learnFromMidiFiles ({ loop, bad });
+    EXPECT_EQ (lastStatus(), "Learned the style " + processor.getLearnedStyleName() + " from 1 MIDI file (1 could not be read).");
 }
 
 TEST_F (ExportTest, ABadFileLeavesTheReasonAndNoLearnedStyle)
