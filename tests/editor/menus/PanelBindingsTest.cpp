@@ -31,15 +31,28 @@ namespace
             return *p;
         }
 
-        /** The panel's own children of a type, in the order they were added. */
+        /** A component's own children of a type, in the order they were added. */
         template <typename Type>
-        std::vector<Type*> children()
+        static std::vector<Type*> childrenOf (juce::Component& parent)
         {
             std::vector<Type*> found;
-            for (auto* child : panel.getChildren())
+            for (auto* child : parent.getChildren())
                 if (auto* match = dynamic_cast<Type*> (child))
                     found.push_back (match);
             return found;
+        }
+
+        template <typename Type>
+        std::vector<Type*> children()   { return childrenOf<Type> (panel); }
+
+        /** Sets a parameter to a plain value 37 % into its range; returns the value it took. */
+        float setPartWay (const juce::String& parameterId)
+        {
+            auto& p = parameter (parameterId);
+            const auto range = p.getNormalisableRange();
+            const float plain = range.snapToLegalValue (range.start + 0.37f * (range.end - range.start));
+            p.setValueNotifyingHost (p.convertTo0to1 (plain));
+            return plain;
         }
 
         /** The parameters the panel's knobs stand for, in the order they are added. */
@@ -67,14 +80,47 @@ TEST_F (PanelBindings, EveryKnobFollowsItsParameter)
 
     for (size_t i = 0; i < knobs.size(); ++i)
     {
-        auto& p = parameter (ids[i]);
-        const auto range = p.getNormalisableRange();
-        const float plain = range.snapToLegalValue (range.start + 0.37f * (range.end - range.start));
-        p.setValueNotifyingHost (p.convertTo0to1 (plain));
-
+        const float plain = setPartWay (ids[i]);
         EXPECT_TRUE (knobs[i]->isBound()) << ids[i];
-        EXPECT_NEAR (knobs[i]->getSlider().getValue(), plain, 1.0e-3 * (range.end - range.start))
-            << ids[i] << " (" << knobs[i]->getCaption() << ")";
+        EXPECT_NEAR (knobs[i]->getSlider().getValue(), plain, 1.0e-3) << ids[i] << " (" << knobs[i]->getCaption() << ")";
+    }
+}
+
+TEST_F (PanelBindings, EveryLaneControlFollowsItsLanesParameter)
+{
+    VemlaPanelTestAccess access (panel);
+
+    for (int lane = 0; lane < VemlaPanel::laneCount; ++lane)
+    {
+        auto& bana = access.lanePanel (lane);
+        const auto laneId = [lane] (const char* field) { return id::lane (lane + 1, field); };
+
+        const auto boxes = childrenOf<juce::ComboBox> (bana);
+        const char* boxFields[] = { "mal", "spar", "takt" };
+        ASSERT_EQ (boxes.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const auto index = juce::roundToInt (setPartWay (laneId (boxFields[i])));
+            EXPECT_EQ (boxes[i]->getSelectedId(), index + 1) << laneId (boxFields[i]);
+        }
+
+        const auto sliders = childrenOf<juce::Slider> (bana);
+        const char* sliderFields[] = { "steg", "slag", "rot" };
+        ASSERT_EQ (sliders.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const auto plain = setPartWay (laneId (sliderFields[i]));
+            EXPECT_NEAR (sliders[i]->getValue(), plain, 1.0e-3) << laneId (sliderFields[i]);
+        }
+
+        const auto knobs = childrenOf<Knob> (bana);
+        const char* knobFields[] = { "djup", "decay" };
+        ASSERT_EQ (knobs.size(), 2u);
+        for (size_t i = 0; i < 2; ++i)
+        {
+            const auto plain = setPartWay (laneId (knobFields[i]));
+            EXPECT_NEAR (knobs[i]->getSlider().getValue(), plain, 1.0e-3) << laneId (knobFields[i]);
+        }
     }
 }
 
