@@ -148,6 +148,7 @@ TEST_F (PanelMenus, WithAnInstrumentTheStripLightsUpAndMArmsALearnThatBlinks)
     EXPECT_EQ (access.macroButton (4, 1).getTooltip(), "M2 (klang 1) styr: Amp Decay");
 
     // A click on the mapped button opens its menu; "Ta bort koppling" frees it silently.
+    rackTest::runMessageLoopFor (100);   // the timer's report of the learn comes first
     panel.setStatus ({});
     click (access.macroButton (4, 1));
     ASSERT_TRUE (pick ("Ta bort koppling"));
