@@ -1,0 +1,160 @@
+#include "editor/PanelActions.h"
+#include "language/LanguageFlagsGuard.h"
+#include "processor/KitTable.h"
+#include "processor/ParameterIds.h"
+#include "rack/RackTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vemla;
+namespace actions = vemla::panelActions;
+
+namespace
+{
+    /** Records the host-side notifications of one parameter in the order they arrive. */
+    struct HostLog : juce::AudioProcessorListener
+    {
+        explicit HostLog (int index) : watched (index) {}
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (index == watched) events.add ("changed");
+        }
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+        {
+            if (index == watched) events.add ("begin");
+        }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+        {
+            if (index == watched) events.add ("end");
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        int watched;
+        juce::StringArray events;
+    };
+
+    int parameterIndex (VemlaProcessor& processor, const char* id)
+    {
+        return processor.parameters.getParameter (id)->getParameterIndex();
+    }
+
+    float plainValue (VemlaProcessor& processor, const char* id)
+    {
+        return processor.parameters.getRawParameterValue (id)->load();
+    }
+}
+
+TEST (PanelActions, SeedDiceNeverGivesZeroAndTellsTheHostAsOneGesture)
+{
+    VemlaProcessor processor;
+    HostLog log (parameterIndex (processor, ParameterIds::seed));
+    processor.addListener (&log);
+    juce::Random random (4711);
+
+    for (int i = 0; i < 300; ++i)
+    {
+        log.events.clear();
+        actions::diceSeed (processor.parameters, random);
+        const float seed = plainValue (processor, ParameterIds::seed);
+        ASSERT_GE (seed, 1.0f);
+        ASSERT_LE (seed, 9999.0f);
+        ASSERT_EQ (seed, std::floor (seed));
+        if (log.events.size() == 3)   // the same seed twice in a row changes nothing for the host
+            EXPECT_EQ (log.events.joinIntoString (" "), "begin changed end");
+        else
+            EXPECT_EQ (log.events.joinIntoString (" "), "begin end");
+    }
+    processor.removeListener (&log);
+}
+
+TEST (PanelActions, KitDiceAlwaysPicksASpecificKitAndNamesIt)
+{
+    VemlaProcessor processor;
+    HostLog log (parameterIndex (processor, ParameterIds::kit));
+    processor.addListener (&log);
+    juce::Random random (17);
+
+    std::set<int> seen;
+    for (int i = 0; i < 120; ++i)
+    {
+        const auto status = actions::diceKit (processor, random);
+        const int kit = (int) plainValue (processor, ParameterIds::kit);
+        ASSERT_GE (kit, 1) << "never AUTO";
+        ASSERT_LE (kit, kitCount);
+        EXPECT_EQ (status, "Kit: " + juce::String::fromUTF8 (kitTable[kit - 1].name));
+        EXPECT_EQ (processor.getCurrentKitName(), juce::String::fromUTF8 (kitTable[kit - 1].name)) << "sounds reloaded";
+        seen.insert (kit);
+    }
+    EXPECT_GT (seen.size(), 30u);
+    EXPECT_TRUE (log.events.contains ("begin"));
+    EXPECT_EQ (log.events[log.events.size() - 1], "end");
+    processor.removeListener (&log);
+}
+
+TEST (PanelActions, LaneDiceNamesTheLaneCountingFromOne)
+{
+    VemlaProcessor processor;
+    EXPECT_EQ (actions::diceLane (processor, 2), "Bana 3 slumpad.");
+    EXPECT_EQ (actions::diceLane (processor, 0), "Bana 1 slumpad.");
+
+    const test::EnglishChosen english;
+    EXPECT_EQ (actions::diceLane (processor, 7), "Lane 8 randomized.");
+}
+
+TEST (PanelActions, PinAndUnpinRaiseTheirRequests)
+{
+    VemlaProcessor processor;
+    EXPECT_EQ (actions::pinPlayingBar (processor), juce::String::fromUTF8 ("Fäst! Från nästa takt kretsar allt kring detta."));
+    EXPECT_TRUE (processor.pinBarRequest.load());
+    EXPECT_EQ (actions::removeLatestPin (processor), juce::String::fromUTF8 ("Senaste fästet borttaget."));
+    EXPECT_TRUE (processor.unpinRequest.load());
+}
+
+TEST (PanelActions, TrackDiceWithoutAPlugInChangesTheSample)
+{
+    VemlaProcessor processor;
+    processor.reloadTrackSounds();
+
+    for (int track = 0; track < 6; ++track)
+    {
+        const auto before = processor.getTrackSoundLabel (track);
+        const auto result = actions::diceTrack (processor, track);
+        EXPECT_TRUE (result.soundChanged);
+        EXPECT_NE (processor.getTrackSoundLabel (track), before) << track;
+        EXPECT_EQ (result.status, juce::String (trackName (track)) + ": " + processor.getTrackSoundLabel (track));
+    }
+    EXPECT_EQ (actions::diceTrack (processor, 6).status, "") << "no such track";
+}
+
+TEST (PanelActions, TrackDiceWithAnInstrumentPlugInNudgesItsKnobsAndKeepsTheSound)
+{
+    const rackTest::TemporaryHome home;
+    VemlaProcessor processor;
+    ASSERT_EQ (processor.rack.loadPluginIntoSlot (1, rackTest::describe (rackTest::synthBundle()), {}, false), "");
+    processor.setTrackSound (1, "synt");
+    auto& plugin = *processor.rack.getSlot (1, false).instance;
+
+    std::vector<float> before;
+    for (auto* p : plugin.getParameters())
+        before.push_back (p->getValue());
+
+    const auto result = actions::diceTrack (processor, 1);
+    EXPECT_FALSE (result.soundChanged);
+    EXPECT_EQ (processor.getTrackSoundSource (1), "synt") << "the sound choice stays";
+    EXPECT_TRUE (processor.rack.canUndoRandomise (1, false));
+
+    int moved = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        const float now = plugin.getParameters()[(int) i]->getValue();
+        if (now != before[i])
+            ++moved;
+        if (! plugin.getParameters()[(int) i]->isDiscrete())
+            EXPECT_LE (std::abs (now - before[i]), 0.25f + 1.0e-6f) << "a nudge, not a wild throw";
+    }
+    EXPECT_GT (moved, 0);
+    EXPECT_TRUE (result.status.startsWith (processor.rack.getInstrumentName (1) + ": ")) << result.status;
+    EXPECT_TRUE (result.status.endsWith (juce::String::fromUTF8 (" rattar knuffade. Ångra finns i menyn."))) << result.status;
+    processor.rack.unloadSlot (1, false);
+}
