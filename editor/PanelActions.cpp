@@ -33,7 +33,7 @@ juce::String diceKit (VemlaProcessor& processor, juce::Random& random)
 {
     // Choice 0 is AUTO; the dice always lands on a specific kit.
     const int kit = random.nextInt (kitCount) + 1;
-    setAsUserGesture (processor.parameters, ParameterIds::kit, (float) kit);
+    setAsUserGesture (processor.parameterState(), ParameterIds::kit, (float) kit);
     processor.reloadTrackSounds();
     return tr ("Kit: ") + processor.getCurrentKitName();
 }

@@ -1,8 +1,10 @@
 #include "editor/PanelPainting.h"
 
 #include "conductor/StyleTable.h"
-#include "editor/FrameStandIns.h"
+#include "editor/Fonts.h"
 #include "editor/Palette.h"
+#include "editor/StyleDisplayName.h"
+#include "editor/TrackColour.h"
 #include "processor/KitTable.h"
 #include "language/Translation.h"
 
@@ -79,30 +81,37 @@ void drawHeader (juce::Graphics& g, IntRect r, const PanelValues& v)
     const int x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
 
     // Title, over the logo area that opens the about overlay.
+    // The default typeface here (DejaVu Sans) is wider than the one the title was drawn for;
+    // the name is narrowed to fit rather than cut to "VEM...".
     const int logoWidth = juce::jmin (w, 120);
+    const auto title = tr ("VEMLA");
+    auto titleFont = fonts::scaled (fonts::bold (44.0f), 0.85f);
+    const auto titleWidth = titleFont.getStringWidthFloat (title);
+    if (titleWidth > (float) logoWidth && titleWidth > 0.0f)
+        titleFont.setHorizontalScale (0.85f * (float) logoWidth / titleWidth);
     g.setColour (palette::accent);
-    g.setFont (panelFont (44.0f, true, 0.85f));
-    drawTextIn (g, tr ("VEMLA"), { x, y, logoWidth, h }, Justification::centredLeft);
+    g.setFont (titleFont);
+    drawTextIn (g, title, { x, y, logoWidth, h }, Justification::centredLeft);
 
     // Left column: maker line, style and kit, the style's description.
     const int cx = x + logoWidth;
     const int cw = juce::jmin (w - logoWidth, 340);
     const int l1 = juce::jmin (h, 22);
-    g.setFont (panelFont (10.5f, false));
+    g.setFont (fonts::plain (10.5f));
     drawTextIn (g, tr ("TECHNO-DIRIGENT · BRASKLUND"), { cx, y + 6, cw, juce::jmax (l1 - 6, 0) },
                 Justification::bottomLeft);
 
     const int l2 = juce::jmin (h - l1, 18);
     const int y2 = y + l1;
     const auto styleName = tr (styleDisplayName (v.style, v.learnedStyleName));
-    const auto nameFont = panelFont (13.0f, true);
+    const auto nameFont = fonts::bold (13.0f);
     g.setColour (palette::cyan);
     g.setFont (nameFont);
     drawTextIn (g, styleName, { cx, y2, cw, l2 }, Justification::centredLeft);
 
     const int nw = (int) std::ceil (nameFont.getStringWidthFloat (styleName));
     g.setColour (palette::accent);
-    g.setFont (panelFont (11.0f, true));
+    g.setFont (fonts::bold (11.0f));
     drawTextIn (g, tr ("KIT ") + upperCase (v.kitName), { cx + nw + 12, y2, juce::jmax (cw - nw - 12, 0), l2 },
                 Justification::centredLeft);
 
@@ -111,7 +120,7 @@ void drawHeader (juce::Graphics& g, IntRect r, const PanelValues& v)
         const int l3 = juce::jmin (h - l1 - l2, 14);
         const auto& row = styleTable[((v.style % styleRowCount) + styleRowCount) % styleRowCount];
         g.setColour (palette::dim);
-        g.setFont (panelFont (9.5f, false));
+        g.setFont (fonts::plain (9.5f));
         drawTextIn (g, tr (row.description) + tr (" · ~") + juce::String (row.tempo) + " BPM",
                     { cx, y2 + l2, cw, l3 }, Justification::centredLeft);
     }
@@ -125,7 +134,7 @@ void drawHeader (juce::Graphics& g, IntRect r, const PanelValues& v)
     const auto fmx = (float) mx;
 
     g.setColour (palette::dim);
-    g.setFont (panelFont (9.5f, false));
+    g.setFont (fonts::plain (9.5f));
     drawTextIn (g, tr ("ENERGI"), { mx, cy - 22, meterWidth, 12 }, Justification::centredLeft);
     g.setColour (palette::surface);
     g.fillRoundedRectangle (fmx, (float) (cy - 8), (float) meterWidth, 12.0f, 3.0f);
@@ -143,7 +152,7 @@ void drawHeader (juce::Graphics& g, IntRect r, const PanelValues& v)
 
     const int tw = rw - m - juce::jmin (rw - m, 16);
     const int th = juce::jmin (h, 38);
-    g.setFont (panelFont (26.0f, true, 0.9f));
+    g.setFont (fonts::scaled (fonts::bold (26.0f), 0.9f));
     if (v.playing)
     {
         g.setColour (sectionColour (v.sectionType));
@@ -157,7 +166,7 @@ void drawHeader (juce::Graphics& g, IntRect r, const PanelValues& v)
 
     // The key is always shown as a minor key; "ROT" stays as it is in both languages.
     g.setColour (palette::text);
-    g.setFont (panelFont (11.0f, false));
+    g.setFont (fonts::plain (11.0f));
     drawTextIn (g, tr ("TAKT ") + juce::String (v.bar + 1) + "   ROT " + noteName (v.key) + "m",
                 { bx, y + th, tw, h - th }, Justification::topRight);
 }
@@ -171,7 +180,7 @@ void drawArrangement (juce::Graphics& g, IntRect r, const PanelValues& v)
     const int lh = juce::jmin (h0, 12);
     const IntRect topLine { x0, y0, w0, lh };
 
-    g.setFont (panelFont (9.5f, true));
+    g.setFont (fonts::bold (9.5f));
     g.setColour (palette::dim);
     drawTextIn (g, tr ("BÅGE ") + juce::String (v.cycle + 1), topLine, Justification::centredLeft);
     if (v.nextStyle >= 0)
@@ -192,7 +201,7 @@ void drawArrangement (juce::Graphics& g, IntRect r, const PanelValues& v)
     const auto fx0 = (float) x0, fw0 = (float) w0, bars = (float) planLength;
     const int count = juce::jlimit (0, PanelValues::maxSections, v.sectionCount);
 
-    g.setFont (panelFont (9.0f, true));
+    g.setFont (fonts::bold (9.0f));
     for (int k = 0; k < count; ++k)
     {
         const auto start = (float) v.sectionStarts[(size_t) k];
@@ -229,14 +238,14 @@ void drawTrackRow (juce::Graphics& g, int t, IntRect row, IntRect pattern, const
 
     const int nameWidth = juce::jmin (row.getWidth(), 64);
     g.setColour (active ? colour : palette::dim.withAlpha ((juce::uint8) 0x99));
-    g.setFont (panelFont (12.0f, true));
+    g.setFont (fonts::bold (12.0f));
     drawTextIn (g, tr (trackName (t)), { row.getX(), row.getY(), nameWidth, row.getHeight() },
                 Justification::centredLeft);
 
     if (n != 16)
     {
         g.setColour (palette::dim);
-        g.setFont (panelFont (9.0f, false));
+        g.setFont (fonts::plain (9.0f));
         drawTextIn (g, juce::String (n) + "/16", { row.getX() + 40, row.getY(), juce::jmax (nameWidth - 40, 0), row.getHeight() },
                     Justification::centredLeft);
     }
@@ -295,7 +304,7 @@ void drawPageCard (juce::Graphics& g, IntRect pageArea, const PanelValues& v)
     const int width = juce::jmax (juce::jmax (pageArea.getWidth() - 24, 0) - 316 - (page == 1 ? 140 : 0), 0);
     const int height = juce::jmin (juce::jmax (pageArea.getHeight() - 20, 0), 24);
     g.setColour (palette::dim);
-    g.setFont (panelFont (10.0f, false));
+    g.setFont (fonts::plain (10.0f));
     drawTextIn (g, tr (helpLines[page]), { pageArea.getX() + 328, pageArea.getY() + 10, width, height },
                 Justification::centredRight);
 }
@@ -303,7 +312,7 @@ void drawPageCard (juce::Graphics& g, IntRect pageArea, const PanelValues& v)
 void drawNoisePageLabels (juce::Graphics& g, IntRect content, IntRect kross, IntRect ekoTid)
 {
     g.setColour (palette::dim);
-    g.setFont (panelFont (10.0f, true));
+    g.setFont (fonts::bold (10.0f));
     drawTextIn (g, tr ("STÖK"), { kross.getX(), content.getY(), 200, 10 }, Justification::centredLeft);
     drawTextIn (g, tr ("DUB-EKO"), { ekoTid.getX(), content.getY(), 300, 10 }, Justification::centredLeft);
     drawTextIn (g, tr ("TID"), { ekoTid.getX(), ekoTid.getY() - 14, ekoTid.getWidth(), 12 }, Justification::centredLeft);
@@ -315,14 +324,14 @@ void drawComboLabel (juce::Graphics& g, const juce::Component& component, const 
         return;
 
     g.setColour (palette::dim);
-    g.setFont (panelFont (10.0f, true));
+    g.setFont (fonts::bold (10.0f));
     drawTextIn (g, tr (swedishText), { component.getX() - 64, component.getY(), 58, component.getHeight() },
                 Justification::centredRight);
 }
 
 void drawStatusLine (juce::Graphics& g, IntRect statusArea, const PanelValues& v)
 {
-    g.setFont (panelFont (11.0f, false));
+    g.setFont (fonts::plain (11.0f));
     if (v.statusText.isNotEmpty())
     {
         g.setColour (palette::cyan);

@@ -164,6 +164,10 @@ public:
     bool usesOwnTransport() const noexcept;
     void setUsesOwnTransport (bool own) noexcept { ownTransport = own; }
 
+    /** The 107 host parameters, for the editor's attachments. */
+    juce::AudioProcessorValueTreeState& parameterState() noexcept              { return parameters; }
+    const juce::AudioProcessorValueTreeState& parameterState() const noexcept  { return parameters; }
+
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
     DisplayState display;

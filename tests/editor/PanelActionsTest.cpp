@@ -1,10 +1,12 @@
 #include "editor/PanelActions.h"
 #include "language/LanguageFlagsGuard.h"
+#include "language/TestEnvironment.h"
 #include "processor/KitTable.h"
 #include "processor/ParameterIds.h"
-#include "rack/RackTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace vemla;
 namespace actions = vemla::panelActions;
@@ -34,14 +36,23 @@ namespace
         juce::StringArray events;
     };
 
+    /** The fixture instrument the build makes for the rack's tests. */
+    juce::PluginDescription fixtureSynth()
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, VEMLA_FIXTURE_SYNTH_BUNDLE);
+        return found.isEmpty() ? juce::PluginDescription() : *found.getFirst();
+    }
+
     int parameterIndex (VemlaProcessor& processor, const char* id)
     {
-        return processor.parameters.getParameter (id)->getParameterIndex();
+        return processor.parameterState().getParameter (id)->getParameterIndex();
     }
 
     float plainValue (VemlaProcessor& processor, const char* id)
     {
-        return processor.parameters.getRawParameterValue (id)->load();
+        return processor.parameterState().getRawParameterValue (id)->load();
     }
 }
 
@@ -60,10 +71,9 @@ TEST (PanelActions, SeedDiceNeverGivesZeroAndTellsTheHostAsOneGesture)
         ASSERT_GE (seed, 1.0f);
         ASSERT_LE (seed, 9999.0f);
         ASSERT_EQ (seed, std::floor (seed));
-        if (log.events.size() == 3)   // the same seed twice in a row changes nothing for the host
-            EXPECT_EQ (log.events.joinIntoString (" "), "begin changed end");
-        else
-            EXPECT_EQ (log.events.joinIntoString (" "), "begin end");
+        // The same seed twice in a row changes nothing the host needs to hear about.
+        const auto expected = log.events.size() == 3 ? "begin changed end" : "begin end";
+        EXPECT_EQ (log.events.joinIntoString (" "), expected);
     }
     processor.removeListener (&log);
 }
@@ -129,9 +139,9 @@ TEST (PanelActions, TrackDiceWithoutAPlugInChangesTheSample)
 
 TEST (PanelActions, TrackDiceWithAnInstrumentPlugInNudgesItsKnobsAndKeepsTheSound)
 {
-    const rackTest::TemporaryHome home;
+    const test::TemporaryHome home;
     VemlaProcessor processor;
-    ASSERT_EQ (processor.rack.loadPluginIntoSlot (1, rackTest::describe (rackTest::synthBundle()), {}, false), "");
+    ASSERT_EQ (processor.rack.loadPluginIntoSlot (1, fixtureSynth(), {}, false), "");
     processor.setTrackSound (1, "synt");
     auto& plugin = *processor.rack.getSlot (1, false).instance;
 
@@ -151,7 +161,9 @@ TEST (PanelActions, TrackDiceWithAnInstrumentPlugInNudgesItsKnobsAndKeepsTheSoun
         if (now != before[i])
             ++moved;
         if (! plugin.getParameters()[(int) i]->isDiscrete())
+        {
             EXPECT_LE (std::abs (now - before[i]), 0.25f + 1.0e-6f) << "a nudge, not a wild throw";
+        }
     }
     EXPECT_GT (moved, 0);
     EXPECT_TRUE (result.status.startsWith (processor.rack.getInstrumentName (1) + ": ")) << result.status;

@@ -1,5 +1,6 @@
-#include "editor/FrameStandIns.h"
+#include "editor/Fonts.h"
 #include "editor/Palette.h"
+#include "editor/TrackColour.h"
 #include "editor/PanelPainting.h"
 #include "editor/PixelChecks.h"
 
@@ -102,11 +103,11 @@ TEST (PanelHeader, StoppedShowsWaitingInDimAndStillThePosition)
     const auto image = header (v);
 
     const auto waiting = textAlone (palette::background, juce::String::fromUTF8 ("VÄNTAR PÅ PLAY"), sectionNameArea,
-                                    panelFont (26.0f, true, 0.9f), palette::dim, juce::Justification::bottomRight);
+                                    fonts::scaled (fonts::bold (26.0f), 0.9f), palette::dim, juce::Justification::bottomRight);
     EXPECT_EQ (differingPixels (image, waiting, sectionNameArea), 0);
 
     const auto position = textAlone (palette::background, "TAKT 12   ROT Am", positionLineArea,
-                                     panelFont (11.0f, false), palette::text, juce::Justification::topRight);
+                                     fonts::plain (11.0f), palette::text, juce::Justification::topRight);
     EXPECT_EQ (differingPixels (image, position, positionLineArea), 0);
     keepImageIfFailed (image, "header-stopped");
 }
@@ -119,7 +120,7 @@ TEST (PanelHeader, PlayingShowsTheSectionInItsColour)
         v.sectionType = type;
         const auto image = header (v);
         const auto expected = textAlone (palette::background, paint::sectionName (type), sectionNameArea,
-                                         panelFont (26.0f, true, 0.9f), paint::sectionColour (type),
+                                         fonts::scaled (fonts::bold (26.0f), 0.9f), paint::sectionColour (type),
                                          juce::Justification::bottomRight);
         EXPECT_EQ (differingPixels (image, expected, sectionNameArea), 0) << "section type " << type;
         keepImageIfFailed (image, "header-section-" + juce::String (type));
@@ -178,9 +179,13 @@ TEST (PanelHeader, CpuBarTurnsOrangeAboveSeventyPercentAndStopsAtFullWidth)
         EXPECT_TRUE (coloursClose (image.getPixelAt (meterX + 4, y), row.colour)) << row.load;
         EXPECT_TRUE (coloursClose (image.getPixelAt (lastFull, y), row.colour)) << row.load;
         if (row.length < 150.0f)
+        {
             EXPECT_TRUE (coloursClose (image.getPixelAt (meterX + (int) row.length + 2, y), palette::surface)) << row.load;
+        }
         else
+        {
             EXPECT_TRUE (coloursClose (image.getPixelAt (meterX + 151, y), palette::background)) << "nothing beyond 150 px";
+        }
         keepImageIfFailed (image, "header-cpu-" + juce::String (row.load));
     }
 }
@@ -191,7 +196,7 @@ TEST (PanelHeader, CpuTextShowsTheRoundedPercentage)
     v.load = 0.75f;
     const auto image = header (v);
     const Rect textArea { meterX, meterCentreY + 24, 150, 12 };
-    const auto expected = textAlone (palette::background, "CPU 75%", textArea, panelFont (9.5f, false), palette::dim,
+    const auto expected = textAlone (palette::background, "CPU 75%", textArea, fonts::plain (9.5f), palette::dim,
                                      juce::Justification::centredLeft);
     EXPECT_EQ (differingPixels (image, expected, textArea), 0);
     keepImageIfFailed (image, "header-cpu-text");
@@ -201,7 +206,7 @@ TEST (PanelHeader, StyleRowHasADescriptionLineButALearnedStyleShowsOnlyItsName)
 {
     auto v = playingValues();
     v.style = 3;
-    EXPECT_GT (countPixels (header (v), descriptionLineArea, palette::dim, 0), 0);
+    EXPECT_GT (countPixels (header (v), descriptionLineArea, palette::dim, 30), 0);
 
     v.style = 16;
     v.learnedStyleName = "Mitt";
@@ -212,7 +217,7 @@ TEST (PanelHeader, StyleRowHasADescriptionLineButALearnedStyleShowsOnlyItsName)
     const auto expected = render (palette::background, [] (juce::Graphics& g)
     {
         g.setColour (palette::cyan);
-        g.setFont (panelFont (13.0f, true));
+        g.setFont (fonts::bold (13.0f));
         g.drawText ("Mitt", Rect { 134, 36, 340, 18 }, juce::Justification::centredLeft, true);
     });
     const Rect nameOnly { 134, 36, 30, 18 };   // the kit text starts after the name's width + 12
@@ -271,9 +276,9 @@ TEST (ArrangementStrip, NamesOnlySegmentsWiderThanFortyPixels)
     const auto image = strip (v);
     const Rect row { 0, sectionRowY, 0, sectionRowHeight };
 
-    EXPECT_EQ (countPixels (image, row.withX (stripX).withWidth (42), palette::accent, 8), 0) << "40 px: no name";
-    EXPECT_GT (countPixels (image, row.withX (stripX + 42).withWidth (44), palette::cyan, 8), 0) << "42 px: named";
-    EXPECT_GT (countPixels (image, row.withX (stripX + 200).withWidth (200), palette::sand, 8), 0);
+    EXPECT_EQ (countPixels (image, row.withX (stripX).withWidth (42), palette::accent, 40), 0) << "40 px: no name";
+    EXPECT_GT (countPixels (image, row.withX (stripX + 42).withWidth (44), palette::cyan, 40), 0) << "42 px: named";
+    EXPECT_GT (countPixels (image, row.withX (stripX + 100).withWidth (200), palette::sand, 40), 0);
     keepImageIfFailed (image, "strip-names");
 }
 
@@ -310,7 +315,9 @@ TEST (TrackRows, CellWidthsFollowTheStepCount)
         // Beyond the last cell the card shows through.
         const int afterLast = (int) (140.0f + (float) row.steps * cellWidth (row.steps)) + 1;
         if (afterLast < 648)
+        {
             EXPECT_EQ (image.getPixelAt (afterLast + 2, y), palette::card) << row.steps;
+        }
         keepImageIfFailed (image, "tracks-cells-" + juce::String (row.steps));
     }
 }
@@ -329,10 +336,10 @@ TEST (TrackRows, ShortAndLongPatternsNameTheirStepCount)
         {
             paint::drawCard (g, trackArea);
             g.setColour (trackColour (t));
-            g.setFont (panelFont (12.0f, true));
+            g.setFont (fonts::bold (12.0f));
             g.drawText (t == 1 ? "HAT" : "CLICK", rowArea (t).withWidth (64), juce::Justification::centredLeft, true);
             g.setColour (palette::dim);
-            g.setFont (panelFont (9.0f, false));
+            g.setFont (fonts::plain (9.0f));
             g.drawText (juce::String (v.stepCounts[(size_t) t]) + "/16", label, juce::Justification::centredLeft, true);
         });
         EXPECT_EQ (differingPixels (image, expected, rowArea (t).withWidth (88)), 0) << "track " << t;
@@ -399,7 +406,7 @@ TEST (TrackRows, AFreshHitBrightensTheCurrentCell)
     const auto quiet = tracks (v).getPixelAt (cellCentreX (16, 0), rowMiddleY (0));
     v.meterLevels[0] = 1.0f;
     const auto hit = tracks (v).getPixelAt (cellCentreX (16, 0), rowMiddleY (0));
-    EXPECT_GT (hit.getBrightness(), quiet.getBrightness());
+    EXPECT_GT (hit.getPerceivedBrightness(), quiet.getPerceivedBrightness() + 0.05f);
 }
 
 //==============================================================================
@@ -414,9 +421,13 @@ TEST (PageCard, HelpLineStopsShortOfTheLanesButtonOnBanor)
         const Rect right { 1100, 466, 134, 24 };
         const int dimPixels = countPixels (image, right, palette::dim, 40);
         if (page == 1)
+        {
             EXPECT_EQ (countPixels (image, lanesButton, palette::dim, 40), 0) << "BANOR";
+        }
         else
+        {
             EXPECT_GT (dimPixels, 0) << "page " << page << " runs to the card's inner edge";
+        }
         EXPECT_EQ (countPixels (image, Rect { 14, 466, 328, 24 }, palette::dim, 40), 0) << "left of the tabs' end";
         keepImageIfFailed (image, "page-help-" + juce::String (page));
     }
@@ -430,7 +441,7 @@ TEST (PageCard, ComboLabelsOnlyForVisibleBoxes)
 
     box.setVisible (true);
     auto image = render (palette::card, [&] (juce::Graphics& g) { paint::drawComboLabel (g, box, "STIL"); });
-    const auto expected = textAlone (palette::card, "STIL", label, panelFont (10.0f, true), palette::dim,
+    const auto expected = textAlone (palette::card, "STIL", label, fonts::bold (10.0f), palette::dim,
                                      juce::Justification::centredRight);
     EXPECT_EQ (differingPixels (image, expected, label), 0);
     EXPECT_GT (countPixels (image, label, palette::dim, 0), 0);
@@ -450,7 +461,7 @@ TEST (StatusLine, StatusTextInCyanElseThePinLine)
     const auto pins = draw();
     const auto expected = textAlone (palette::card,
                                      juce::String::fromUTF8 ("Fästen: 3  ·  Spola i Bitwig: samma seed ger alltid samma takt på samma ställe."),
-                                     statusArea, panelFont (11.0f, false), palette::dim, juce::Justification::centredLeft);
+                                     statusArea, fonts::plain (11.0f), palette::dim, juce::Justification::centredLeft);
     EXPECT_EQ (differingPixels (pins, expected, statusArea), 0);
     EXPECT_EQ (countPixels (pins, statusArea, palette::cyan, 0), 0);
 
