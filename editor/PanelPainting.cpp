@@ -68,6 +68,19 @@ const char* noteName (int key)
 
 void drawCard (juce::Graphics& g, IntRect r)
 {
+    // The timer repaints the step displays inside the track card many times a second. When
+    // the repaint keeps clear of the card's rim, a plain fill gives the same pixels without
+    // building the whole rounded card's edge table for a few small areas.
+    constexpr int rim = 7;   // corner size and outline
+    const bool touchesRim = g.clipRegionIntersects (r.withHeight (rim)) || g.clipRegionIntersects (r.withTrimmedTop (r.getHeight() - rim))
+                         || g.clipRegionIntersects (r.withWidth (rim)) || g.clipRegionIntersects (r.withTrimmedLeft (r.getWidth() - rim));
+    if (! touchesRim)
+    {
+        g.setColour (palette::card);
+        g.fillRect (r);
+        return;
+    }
+
     g.setColour (palette::card);
     g.fillRoundedRectangle (r.toFloat(), 6.0f);
     g.setColour (palette::well);
@@ -285,8 +298,17 @@ void drawTrackRows (juce::Graphics& g, IntRect trackArea, const std::array<IntRe
 {
     drawCard (g, trackArea);
     for (int t = 0; t < PanelValues::tracks; ++t)
-        if (g.clipRegionIntersects (rowAreas[(size_t) t]))
-            drawTrackRow (g, t, rowAreas[(size_t) t], patternAreas[(size_t) t], v);
+    {
+        const auto row = rowAreas[(size_t) t];
+        if (! g.clipRegionIntersects (row))
+            continue;
+
+        // The software renderer sizes every shape's edge table by the clip's bounds: a clip
+        // as small as the row keeps a step cell's cost to the row's height.
+        const juce::Graphics::ScopedSaveState rowClip (g);
+        g.reduceClipRegion (row);
+        drawTrackRow (g, t, row, patternAreas[(size_t) t], v);
+    }
 }
 
 void drawPageCard (juce::Graphics& g, IntRect pageArea, const PanelValues& v)

@@ -360,24 +360,33 @@ void VemlaPanel::paint (juce::Graphics& g)
     namespace paint = panelPainting;
     g.fillAll (palette::background);
 
-    if (g.clipRegionIntersects (headerArea))
-        paint::drawHeader (g, headerArea, values);
-    if (g.clipRegionIntersects (arrangementArea))
-        paint::drawArrangement (g, arrangementArea, values);
-    if (g.clipRegionIntersects (trackArea))
-        paint::drawTrackRows (g, trackArea, trackRowAreas, patternAreas, values);
-    if (! g.clipRegionIntersects (pageArea))
-        return;
-
-    paint::drawPageCard (g, pageArea, values);
-    if (currentPage == 2)
-        paint::drawNoisePageLabels (g, pageContentArea, krossKnob.getBounds(), ekoTidBox.getBounds());
-    const std::pair<const juce::ComboBox*, const char*> comboLabels[] {
-        { &stilBox, "STIL" }, { &kitBox, "KIT" }, { &frasBox, "FRAS" }, { &langdBox, "LÄNGD" }, { &rotBox, "ROT" }, { &kanalerBox, "KANALER" }
+    // Each part is drawn clipped to its own area: the software renderer sizes every shape by
+    // the clip's bounds, so a timer repaint of a few areas stays cheap.
+    const auto inArea = [&g] (juce::Rectangle<int> area, const auto& draw)
+    {
+        if (! g.clipRegionIntersects (area))
+            return;
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (area);
+        draw();
     };
-    for (const auto& [box, text] : comboLabels)
-        paint::drawComboLabel (g, *box, text);
-    paint::drawStatusLine (g, statusArea, values);
+
+    inArea (headerArea, [&] { paint::drawHeader (g, headerArea, values); });
+    inArea (arrangementArea, [&] { paint::drawArrangement (g, arrangementArea, values); });
+    inArea (trackArea, [&] { paint::drawTrackRows (g, trackArea, trackRowAreas, patternAreas, values); });
+    inArea (pageArea, [&]
+    {
+        paint::drawPageCard (g, pageArea, values);
+        if (currentPage == 2)
+            paint::drawNoisePageLabels (g, pageContentArea, krossKnob.getBounds(), ekoTidBox.getBounds());
+
+        const std::pair<const juce::ComboBox*, const char*> comboLabels[] {
+            { &stilBox, "STIL" }, { &kitBox, "KIT" }, { &frasBox, "FRAS" }, { &langdBox, "LÄNGD" }, { &rotBox, "ROT" }, { &kanalerBox, "KANALER" }
+        };
+        for (const auto& [box, text] : comboLabels)
+            paint::drawComboLabel (g, *box, text);
+        paint::drawStatusLine (g, statusArea, values);
+    });
 }
 
 void VemlaPanel::timerCallback()
