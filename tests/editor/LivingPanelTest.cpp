@@ -3,6 +3,7 @@
 #include "PixelChecks.h"
 #include "editor/Palette.h"
 #include "processor/ParameterIds.h"
+#include "processor/ProcessorHarness.h"
 
 // The panel's timer and small actions, driven through the panel itself.
 namespace vemla
@@ -69,5 +70,49 @@ TEST_F (PanelFixture, StoppedPanelWaitsForPlayAndShowsThePinLine)
     const auto withStatus = panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f);
     EXPECT_GT (test::countPixels (withStatus, { 26, 778, 400, 18 }, palette::cyan, 0), 0);
     test::keepImageIfFailed (image, "panel-stopped");
+}
+
+TEST_F (PanelFixture, ATimerRepaintDrawsWhatAFullPaintDraws)
+{
+    testing_support::ScriptedPlayHead head;
+    processor->setPlayHead (&head);
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 600; ++block)   // past the first bars, so cells, hits and sections show
+    {
+        processor->processBlock (buffer, midi);
+        head.ppq = *head.ppq + 512.0 / 48000.0 * head.bpm / 60.0;
+    }
+    processor->setPlayHead (nullptr);
+
+    juce::RectangleList<int> live;
+    std::array<juce::Rectangle<int>, 6> patterns;
+    for (int t = 0; t < 6; ++t)
+        patterns[(size_t) t] = { 140, 162 + 46 * t, 508, 46 };
+    for (const auto& area : liveAreas (panel->getLocalBounds(), { 14, 14, 1232, 64 }, { 14, 86, 1232, 58 }, patterns))
+        live.add (area);
+
+    juce::Image full (juce::Image::RGB, 1260, 820, true), partial (juce::Image::RGB, 1260, 820, true);
+    {
+        juce::Graphics g (full);
+        panel->paintEntireComponent (g, true);
+    }
+    {
+        juce::Graphics g (partial);
+        g.reduceClipRegion (live);
+        panel->paintEntireComponent (g, true);
+    }
+
+    int differing = 0, drawn = 0;
+    for (const auto& area : live)
+    {
+        differing += test::differingPixels (full, partial, area);
+        drawn += area.getWidth() * area.getHeight() - test::countPixels (full, area, palette::card, 0);
+    }
+    EXPECT_EQ (differing, 0);
+    EXPECT_GT (drawn, 20000) << "the areas hold more than empty card";
+    test::keepImageIfFailed (full, "panel-full");
+    test::keepImageIfFailed (partial, "panel-partial");
 }
 }
