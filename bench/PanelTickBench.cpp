@@ -25,7 +25,6 @@ namespace
         /** Moves the song on by one tick's worth of audio, so every tick sees new hits. */
         void playOneTick()   { harness.renderSpan (ProcessorHarness::samplesForQuarterNotes (33.0 / 1000.0 * 126.0 / 60.0, 126.0), { 512 }); }
 
-        juce::ScopedJuceInitialiser_GUI gui;
         ProcessorHarness harness { false };
         std::unique_ptr<vemla::VemlaPanel> panel;
     };

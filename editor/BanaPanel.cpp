@@ -115,7 +115,7 @@ void BanaPanel::paint (juce::Graphics& g)
     g.setColour (palette::surface.withAlpha ((juce::uint8) 0x80));
     g.fillRoundedRectangle (1.0f, 1.0f, (float) juce::jmax (getWidth() - 2, 0), (float) juce::jmax (getHeight() - 2, 0), 5.0f);
 
-    const auto& display = processor->display;
+    const auto& display = processor->display();
     const auto target = malBox.getSelectedItemIndex();
     const auto level = display.laneLevels[lane].load (std::memory_order_relaxed);
     const auto n = juce::jmax ((int) stegSlider.getValue(), 1);

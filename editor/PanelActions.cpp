@@ -40,13 +40,13 @@ juce::String diceKit (VemlaProcessor& processor, juce::Random& random)
 
 juce::String pinPlayingBar (VemlaProcessor& processor)
 {
-    processor.pinBarRequest.store (true);
+    processor.requestPin();
     return tr ("Fäst! Från nästa takt kretsar allt kring detta.");
 }
 
 juce::String removeLatestPin (VemlaProcessor& processor)
 {
-    processor.unpinRequest.store (true);
+    processor.requestUnpin();
     return tr ("Senaste fästet borttaget.");
 }
 
@@ -61,7 +61,7 @@ TrackDiceResult diceTrack (VemlaProcessor& processor, int track)
     if (! HostRack::isTrack (track))
         return {};
 
-    auto& rack = processor.rack;
+    auto& rack = processor.rack();
     if (rack.getSlot (track, false).instance != nullptr)
     {
         const int changed = rack.randomiseParameters (track, false, trackDiceAmount);
@@ -77,6 +77,6 @@ TrackDiceResult diceTrack (VemlaProcessor& processor, int track)
 void showInstrumentWindow (VemlaProcessor& processor, int track)
 {
     if (HostRack::isTrack (track))
-        processor.rack.showPluginWindow (track, false);
+        processor.rack().showPluginWindow (track, false);
 }
 }

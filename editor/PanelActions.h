@@ -2,8 +2,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "processor/VemlaProcessor.h"
-
 /** The bodies of the panel's small actions: the dice of seed, kit, tracks and lanes, pinning,
     and the plug-in window. Each runs on the message thread and returns the text for the
     panel's status line (empty when the action reports nothing). The idea buttons and
@@ -11,6 +9,8 @@
 */
 namespace vemla
 {
+    class VemlaProcessor;
+
     namespace panelActions
     {
         /** Draws a new seed 1..9999 and hands it to the host as one user gesture. No report. */

@@ -7,19 +7,19 @@ namespace vemla
 TickReadings TickReadings::take (VemlaProcessor& processor)
 {
     TickReadings readings;
-    auto& rack = processor.rack;
+    auto& rack = processor.rack();
 
     for (int t = 0; t < 6; ++t)
     {
-        readings.activity[(size_t) t] = processor.display.activity[t].exchange (0.0f);
+        readings.activity[(size_t) t] = processor.takeTrackActivity (t);
         readings.learnPending = readings.learnPending || rack.getSlot (t, false).learnMacro.load() >= 0;
     }
 
-    readings.loadedKitIndex = processor.loadedKitIndex;
-    readings.ideaCount = processor.ideas.size();
-    readings.currentIdea = processor.ideas.currentIndex();
+    readings.loadedKitIndex = processor.loadedKitIndex();
+    readings.ideaCount = processor.ideaCount();
+    readings.currentIdea = processor.currentIdeaIndex();
     readings.rackCounter = rack.changeCounter.load();
-    readings.pinCount = processor.display.pinCount.load (std::memory_order_relaxed);
+    readings.pinCount = processor.display().pinCount.load (std::memory_order_relaxed);
     return readings;
 }
 

@@ -2,13 +2,13 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include "processor/VemlaProcessor.h"
-
 #include <array>
 #include <cstdint>
 
 namespace vemla
 {
+    class VemlaProcessor;
+
     /** What one tick of the panel's timer reads from the processor and its rack. */
     struct TickReadings
     {

@@ -7,12 +7,12 @@ namespace vemla
 {
 VemlaEditor::VemlaEditor (VemlaProcessor& processorToShow)
     : juce::AudioProcessorEditor (processorToShow),
-      processor (processorToShow)
+      processor (processorToShow),
+      languageButton ({ palette::accent, palette::dim, palette::line })
 {
     chooseLanguageForNewEditor();
     rebuildPanel();
 
-    languageButton.activeColour = palette::accent.getARGB();
     languageButton.onClick = [this] { toggleLanguage(); };
     addAndMakeVisible (languageButton);
 

@@ -90,6 +90,8 @@ void VemlaPanel::buildConductorPage()
     kitDice.setTooltip (tr ("Slumpa ett annat kit"));
     addAndMakeVisible (kitDice);
 
+    // The header goes between the kit die and the choice boxes: the order of adding is the
+    // order of drawing and of keyboard focus.
     buildHeader();
 
     stilBox.setTooltip (tr ("Rytmgrammatiken dirigenten följer. AUTO: seeden väljer, och med STILVANDRING glider den vidare mellan bågarna."));
@@ -350,7 +352,7 @@ void VemlaPanel::paint (juce::Graphics& g)
 {
     // One copy per frame, so a frame never mixes two of the audio thread's snapshots more
     // than the copy itself does.
-    auto values = PanelValues::fromDisplay (processor.display);
+    auto values = PanelValues::fromDisplay (processor.display());
     values.kitName = processor.getCurrentKitName();
     values.learnedStyleName = processor.getLearnedStyleName();
     values.currentPage = currentPage;

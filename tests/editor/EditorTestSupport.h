@@ -35,9 +35,11 @@ namespace vemla::test
         std::unique_ptr<VemlaPanel> panel { std::make_unique<VemlaPanel> (*processor) };
 
         /** Sets a parameter by id to a plain value, as the host would. */
-        void setPlain (const juce::String& id, float plainValue)
+        void setPlain (const juce::String& id, float plainValue)   { setPlainIn (*processor, id, plainValue); }
+
+        static void setPlainIn (VemlaProcessor& target, const juce::String& id, float plainValue)
         {
-            auto* parameter = processor->parameterState().getParameter (id);
+            auto* parameter = target.parameterState().getParameter (id);
             ASSERT_NE (parameter, nullptr) << id;
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
         }

@@ -3,6 +3,7 @@
 #include "language/TestEnvironment.h"
 #include "processor/KitTable.h"
 #include "processor/ParameterIds.h"
+#include "processor/VemlaProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST (PanelActions, SeedDiceNeverGivesZeroAndTellsTheHostAsOneGesture)
     for (int i = 0; i < 300; ++i)
     {
         log.events.clear();
-        actions::diceSeed (processor.parameters, random);
+        actions::diceSeed (processor.parameterState(), random);
         const float seed = plainValue (processor, ParameterIds::seed);
         ASSERT_GE (seed, 1.0f);
         ASSERT_LE (seed, 9999.0f);
@@ -112,13 +113,21 @@ TEST (PanelActions, LaneDiceNamesTheLaneCountingFromOne)
     EXPECT_EQ (actions::diceLane (processor, 7), "Lane 8 randomized.");
 }
 
-TEST (PanelActions, PinAndUnpinRaiseTheirRequests)
+TEST (PanelActions, PinAndUnpinAreServedAtTheNextBlock)
 {
     VemlaProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
     EXPECT_EQ (actions::pinPlayingBar (processor), juce::String::fromUTF8 ("Fäst! Från nästa takt kretsar allt kring detta."));
-    EXPECT_TRUE (processor.pinBarRequest.load());
+    EXPECT_EQ (processor.pinCount(), 0) << "the audio thread pins";
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.pinCount(), 1);
+
     EXPECT_EQ (actions::removeLatestPin (processor), juce::String::fromUTF8 ("Senaste fästet borttaget."));
-    EXPECT_TRUE (processor.unpinRequest.load());
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.pinCount(), 0);
 }
 
 TEST (PanelActions, TrackDiceWithoutAPlugInChangesTheSample)
@@ -141,9 +150,9 @@ TEST (PanelActions, TrackDiceWithAnInstrumentPlugInNudgesItsKnobsAndKeepsTheSoun
 {
     const test::TemporaryHome home;
     VemlaProcessor processor;
-    ASSERT_EQ (processor.rack.loadPluginIntoSlot (1, fixtureSynth(), {}, false), "");
+    ASSERT_EQ (processor.rack().loadPluginIntoSlot (1, fixtureSynth(), {}, false), "");
     processor.setTrackSound (1, "synt");
-    auto& plugin = *processor.rack.getSlot (1, false).instance;
+    auto& plugin = *processor.rack().getSlot (1, false).instance;
 
     std::vector<float> before;
     for (auto* p : plugin.getParameters())
@@ -152,7 +161,7 @@ TEST (PanelActions, TrackDiceWithAnInstrumentPlugInNudgesItsKnobsAndKeepsTheSoun
     const auto result = actions::diceTrack (processor, 1);
     EXPECT_FALSE (result.soundChanged);
     EXPECT_EQ (processor.getTrackSoundSource (1), "synt") << "the sound choice stays";
-    EXPECT_TRUE (processor.rack.canUndoRandomise (1, false));
+    EXPECT_TRUE (processor.rack().canUndoRandomise (1, false));
 
     int moved = 0;
     for (size_t i = 0; i < before.size(); ++i)
@@ -166,7 +175,7 @@ TEST (PanelActions, TrackDiceWithAnInstrumentPlugInNudgesItsKnobsAndKeepsTheSoun
         }
     }
     EXPECT_GT (moved, 0);
-    EXPECT_TRUE (result.status.startsWith (processor.rack.getInstrumentName (1) + ": ")) << result.status;
+    EXPECT_TRUE (result.status.startsWith (processor.rack().getInstrumentName (1) + ": ")) << result.status;
     EXPECT_TRUE (result.status.endsWith (juce::String::fromUTF8 (" rattar knuffade. Ångra finns i menyn."))) << result.status;
-    processor.rack.unloadSlot (1, false);
+    processor.rack().unloadSlot (1, false);
 }

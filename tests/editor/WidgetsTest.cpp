@@ -4,6 +4,7 @@
 #include "editor/BanaPanel.h"
 #include "editor/DiceButton.h"
 #include "editor/Knob.h"
+#include "editor/ParameterBinding.h"
 
 namespace vemla
 {
@@ -172,5 +173,27 @@ TEST_F (PanelFixture, LaneBoxesHoldTheirChoicesAndTranslatedTooltips)
     ASSERT_NE (target, nullptr);
     EXPECT_EQ (lane.malBox().getNumItems(), target->choices.size());
     EXPECT_EQ (lane.malBox().getTooltip(), juce::String::fromUTF8 ("Vad banan rycker i. M1–M4 styr även rattar i inladdade VST:er."));
+}
+}
+
+namespace vemla
+{
+TEST_F (ProcessorOnly, BindingToAnIdTheStateLacksLeavesTheControlUnbound)
+{
+    auto& state = processor.parameterState();
+    juce::ComboBox box;
+    juce::TextButton button;
+    juce::Slider slider;
+
+    binding::fillWithChoices (box, state, "nosuchchoice");
+    EXPECT_EQ (box.getNumItems(), 0);
+    EXPECT_EQ (box.getJustificationType().getFlags(), juce::Justification::centred);
+    EXPECT_EQ (binding::attach (state, "nosuchchoice", box), nullptr);
+    EXPECT_EQ (binding::attach (state, "nosuchswitch", button), nullptr);
+    EXPECT_EQ (binding::attach (state, "nosuchslider", slider), nullptr);
+
+    binding::fillWithChoices (box, state, "kaos");
+    EXPECT_EQ (box.getNumItems(), 0) << "a parameter that is not a choice gives no items";
+    EXPECT_NE (binding::attach (state, "kaos", slider), nullptr);
 }
 }

@@ -1,7 +1,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
-#include "rack/RackTestSupport.h"
+#include "support/IgnoreXErrors.h"
+#include "support/MessageLoop.h"
 
 #include <atomic>
 
@@ -129,10 +130,11 @@ namespace
                                           juce::Colour (0xFFFF8A1Fu), juce::Colour (0xFF34383Bu) };
 }
 
-TEST (HostedVemlaEditor, FollowsTheMusicWhileTheHostPlays)
+TEST (HostedVemlaWhilePlaying, TheEditorFollowsTheMusic)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    vemla::test::ignoreXErrors();
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
@@ -164,14 +166,14 @@ TEST (HostedVemlaEditor, FollowsTheMusicWhileTheHostPlays)
         AudioThread audio (*plugin, head);
         audio.startThread();
 
-        vemla::rackTest::runMessageLoopFor (1500);
+        vemla::test::runMessageLoopFor (1500);
         const auto stopped = grabScreen ("stopped");
         ASSERT_TRUE (stopped.isValid()) << "import (imagemagick) could not grab the screen";
 
         head.playing = true;
-        vemla::rackTest::runMessageLoopFor (1500);
+        vemla::test::runMessageLoopFor (1500);
         const auto first = grabScreen ("first");
-        vemla::rackTest::runMessageLoopFor (2500);   // more than a bar at 126 BPM
+        vemla::test::runMessageLoopFor (2500);   // more than a bar at 126 BPM
         const auto second = grabScreen ("second");
 
         audio.stopThread (2000);
