@@ -1,6 +1,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
+#include "editor/Palette.h"
+#include "editor/PixelChecks.h"
 #include "support/IgnoreXErrors.h"
 #include "support/MessageLoop.h"
 
@@ -92,32 +94,12 @@ namespace
         ADD_FAILURE() << "screen written to " << file.getFullPathName();
     }
 
-    int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-    {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    ++count;
-        return count;
-    }
-
-    int pixelsOf (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-    {
-        int count = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                if (image.getPixelAt (x, y).withAlpha (1.0f) == colour)
-                    ++count;
-        return count;
-    }
-
     /** The columns of the arrangement strip's section row drawn in the playhead's colour. */
     juce::Array<int> playheadColumns (const juce::Image& image, juce::Point<int> origin)
     {
         juce::Array<int> columns;
         for (int x = 20; x < 1240; ++x)
-            if (image.getPixelAt (origin.x + x, origin.y + 121) == juce::Colour (0xFFD9D6CFu))
+            if (image.getPixelAt (origin.x + x, origin.y + 121).withAlpha (1.0f) == vemla::palette::text)
                 columns.add (x);
         return columns;
     }
@@ -125,9 +107,8 @@ namespace
     // Panel geometry, in the editor's coordinates.
     const juce::Rectangle<int> patternsArea { 140, 162, 508, 276 };
     const juce::Rectangle<int> sectionNameArea { 806, 14, 274, 38 };
-    const juce::Colour dim { 0xFF8B8E91u };
-    const juce::Colour sectionColours[] { juce::Colour (0xFFB9B6AEu), juce::Colour (0xFF4FD1E0u),
-                                          juce::Colour (0xFFFF8A1Fu), juce::Colour (0xFF34383Bu) };
+    const auto dim = vemla::palette::dim;
+    const juce::Colour sectionColours[] { vemla::palette::sand, vemla::palette::cyan, vemla::palette::accent, vemla::palette::line };
 }
 
 TEST (HostedVemlaWhilePlaying, TheEditorFollowsTheMusic)
@@ -179,14 +160,14 @@ TEST (HostedVemlaWhilePlaying, TheEditorFollowsTheMusic)
         audio.stopThread (2000);
 
         const auto section = sectionNameArea + origin;
-        EXPECT_GT (pixelsOf (stopped, section, dim), 0) << "stopped: VÄNTAR PÅ PLAY in dim";
-        EXPECT_EQ (pixelsOf (first, section, dim), 0) << "playing: no longer waiting";
+        EXPECT_GT (vemla::test::countPixels (stopped, section, dim, 0), 0) << "stopped: VÄNTAR PÅ PLAY in dim";
+        EXPECT_EQ (vemla::test::countPixels (first, section, dim, 0), 0) << "playing: no longer waiting";
         int sectionPixels = 0;
         for (auto colour : sectionColours)
-            sectionPixels += pixelsOf (first, section, colour);
+            sectionPixels += vemla::test::countPixels (first, section, colour, 0);
         EXPECT_GT (sectionPixels, 0) << "playing: the section's name in its colour";
 
-        EXPECT_GT (differingPixels (first, second, patternsArea + origin), 100) << "the step display moved on";
+        EXPECT_GT (vemla::test::differingPixels (first, second, patternsArea + origin), 100) << "the step display moved on";
 
         const auto playheadBefore = playheadColumns (first, origin);
         const auto playheadAfter = playheadColumns (second, origin);
