@@ -1,3 +1,5 @@
+#include "EditorTestSupport.h"
+#include "PanelTestAccess.h"
 #include "editor/PanelActions.h"
 #include "language/LanguageFlagsGuard.h"
 #include "language/TestEnvironment.h"
@@ -178,4 +180,35 @@ TEST (PanelActions, TrackDiceWithAnInstrumentPlugInNudgesItsKnobsAndKeepsTheSoun
     EXPECT_TRUE (result.status.startsWith (processor.rack().getInstrumentName (1) + ": ")) << result.status;
     EXPECT_TRUE (result.status.endsWith (juce::String::fromUTF8 (" rattar knuffade. Ångra finns i menyn."))) << result.status;
     processor.rack().unloadSlot (1, false);
+}
+
+//==============================================================================
+// The timer's report of a finished knob learn, with a real plug-in in the rack.
+namespace vemla
+{
+using test::PanelFixture;
+
+TEST_F (PanelFixture, AFinishedKnobLearnIsReportedButAPlugInLoadKeepsItsOwnText)
+{
+    VemlaPanelTestAccess access (*panel);
+    access.runTimerTick();
+
+    auto& rack = processor->rack();
+    ASSERT_EQ (rack.loadPluginIntoSlot (0, fixtureSynth(), {}, false), "");
+    panel->setStatus ("Laddad.");   // what the effect menu reports after a load
+    access.runTimerTick();
+    EXPECT_EQ (panel->getStatus(), "Laddad.") << "a load moves the counter but is no learn";
+
+    rack.beginLearn (0, 1);
+    access.runTimerTick();
+    EXPECT_EQ (panel->getStatus(), "Laddad.");
+
+    auto* knob = rack.getSlot (0, false).instance->getParameters()[0];
+    knob->setValueNotifyingHost (knob->getValue() < 0.5f ? 0.83f : 0.17f);
+    ASSERT_LT (rack.getSlot (0, false).learnMacro.load(), 0) << "the plug-in's knob completed the learn";
+    access.runTimerTick();
+    EXPECT_EQ (panel->getStatus(), "Kopplad! Dirigenten styr nu den ratten.");
+
+    rack.unloadSlot (0, false);
+}
 }
