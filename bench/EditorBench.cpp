@@ -25,6 +25,23 @@ void BM_EditorOpenToFirstFullPaint (benchmark::State& state)
     }
 }
 
+// The framework's generic parameter list, the editor the instrument showed before it had its
+// own face: the reference for the figure above.
+void BM_GenericEditorOpenToFirstFullPaint (benchmark::State& state)
+{
+    VemlaProcessor processor;
+    juce::Image image (juce::Image::ARGB, VemlaPanel::panelWidth, VemlaPanel::panelHeight, true);
+
+    for (auto _ : state)
+    {
+        juce::GenericAudioProcessorEditor editor (processor);
+        editor.setSize (VemlaPanel::panelWidth, VemlaPanel::panelHeight);
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (5, 5));
+    }
+}
+
 // One full repaint of the panel with every child, as after a page switch.
 void BM_PanelFullPaint (benchmark::State& state)
 {
@@ -60,5 +77,6 @@ void BM_PanelFullPaintLanesPage (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_EditorOpenToFirstFullPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_GenericEditorOpenToFirstFullPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PanelFullPaint)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PanelFullPaintLanesPage)->Unit (benchmark::kMillisecond)->MinTime (2.0);
