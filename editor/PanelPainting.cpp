@@ -6,6 +6,7 @@
 #include "editor/StyleDisplayName.h"
 #include "editor/TrackColour.h"
 #include "processor/KitTable.h"
+#include "language/LetterCase.h"
 #include "language/Translation.h"
 
 #include <cmath>
@@ -17,22 +18,6 @@ namespace
     using juce::Justification;
     using IntRect = juce::Rectangle<int>;
     using FloatRect = juce::Rectangle<float>;
-
-    /** Upper case for kit names without asking the process locale, which a host may set to
-        anything: ASCII and the Latin-1 letters (å ä ö é ...) only. */
-    juce::String upperCase (const juce::String& text)
-    {
-        juce::String result;
-        result.preallocateBytes (text.getNumBytesAsUTF8() + 4);
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            auto c = p.getAndAdvance();
-            if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-                c -= 0x20;
-            result += juce::String::charToString (c);
-        }
-        return result;
-    }
 
     void drawTextIn (juce::Graphics& g, const juce::String& text, IntRect area, Justification where)
     {
@@ -125,7 +110,7 @@ void drawHeader (juce::Graphics& g, IntRect r, const PanelValues& v)
     const int nw = (int) std::ceil (nameFont.getStringWidthFloat (styleName));
     g.setColour (palette::accent);
     g.setFont (fonts::bold (11.0f));
-    drawTextIn (g, tr ("KIT ") + upperCase (v.kitName), { cx + nw + 12, y2, juce::jmax (cw - nw - 12, 0), l2 },
+    drawTextIn (g, tr ("KIT ") + upperCaseText (v.kitName), { cx + nw + 12, y2, juce::jmax (cw - nw - 12, 0), l2 },
                 Justification::centredLeft);
 
     if (v.style < styleRowCount)

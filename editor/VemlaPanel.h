@@ -38,6 +38,10 @@ namespace vemla
         void setStatus (const juce::String& text);
         const juce::String& getStatus() const noexcept   { return statusText; }
 
+        /** Rewrites every track strip's sound, VISA, FX and M1–M4 buttons from the processor
+            and the rack. */
+        void refreshTrackStrips();
+
         /** True when the processor runs in the standalone program, which has its own tempo
             knob and play switch. */
         bool runsStandalone() const noexcept;
@@ -53,9 +57,6 @@ namespace vemla
 
         /** Gives the dice, idea, pin, lane and VISA buttons their actions. */
         void connectSmallActions();
-
-        /** Brings the track strips' captions and colours up to date with the sounds and the rack. */
-        void refreshTrackStrips();
 
         void buildConductorPage();
         void buildHeader();

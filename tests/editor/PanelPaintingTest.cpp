@@ -472,3 +472,19 @@ TEST (StatusLine, StatusTextInCyanElseThePinLine)
     keepImageIfFailed (pins, "status-pins");
     keepImageIfFailed (status, "status-text");
 }
+
+TEST (PanelHeader, KitNameIsShownInCapitalsWhateverTheLocale)
+{
+    auto v = playingValues();
+    v.style = 16;
+    v.learnedStyleName = "Mitt";
+    v.kitName = juce::String::fromUTF8 ("Järnverket");
+    const auto image = header (v);
+
+    const int kitX = 134 + (int) std::ceil (fonts::bold (13.0f).getStringWidthFloat ("Mitt")) + 12;
+    const Rect kitText { kitX, 36, 474 - kitX, 18 };
+    const auto expected = textAlone (palette::background, juce::String::fromUTF8 ("KIT JÄRNVERKET"), kitText,
+                                     fonts::bold (11.0f), palette::accent, juce::Justification::centredLeft);
+    EXPECT_EQ (differingPixels (image, expected, kitText), 0);
+    keepImageIfFailed (image, "header-kit");
+}
