@@ -9,7 +9,7 @@ TickReadings TickReadings::take (VemlaProcessor& processor)
     TickReadings readings;
     auto& rack = processor.rack();
 
-    for (int t = 0; t < 6; ++t)
+    for (int t = 0; t < (int) readings.activity.size(); ++t)
     {
         readings.activity[(size_t) t] = processor.takeTrackActivity (t);
         readings.learnPending = readings.learnPending || rack.getSlot (t, false).learnMacro.load() >= 0;

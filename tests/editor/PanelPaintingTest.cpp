@@ -488,3 +488,13 @@ TEST (PanelHeader, KitNameIsShownInCapitalsWhateverTheLocale)
     EXPECT_EQ (differingPixels (image, expected, kitText), 0);
     keepImageIfFailed (image, "header-kit");
 }
+
+TEST (PanelHeader, TheTitleIsNarrowedToFitRatherThanCut)
+{
+    // DejaVu Sans Bold, the default typeface here, makes the title a few pixels wider than its
+    // 120 px: an ellipsis would leave "VEM..." with dots on the baseline only.
+    const auto image = header (playingValues());
+    EXPECT_GT (countPixels (image, Rect { 118, 34, 16, 12 }, palette::accent, 60), 0) << "the A's legs at mid-height";
+    EXPECT_EQ (countPixels (image, Rect { 134, 40, 4, 30 }, palette::accent, 60), 0) << "nothing beyond the logo area";
+    keepImageIfFailed (image, "header-title");
+}
