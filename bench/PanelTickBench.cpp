@@ -1,6 +1,6 @@
 #include "editor/PanelLayout.h"
 #include "editor/PanelTestAccess.h"
-#include "processor/ProcessorHarness.h"
+#include "support/ProcessorHarness.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -3,7 +3,7 @@
 #include "PixelChecks.h"
 #include "editor/Palette.h"
 #include "processor/ParameterIds.h"
-#include "processor/ProcessorHarness.h"
+#include "support/ProcessorHarness.h"
 
 // The panel's timer and small actions, driven through the panel itself.
 namespace vemla
