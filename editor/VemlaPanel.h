@@ -5,6 +5,7 @@
 #include "editor/DiceButton.h"
 #include "editor/Knob.h"
 #include "editor/MidiFileActions.h"
+#include "editor/PanelTicker.h"
 #include "editor/ParameterBinding.h"
 #include "editor/TrackMenus.h"
 #include "editor/VemlaLnF.h"
@@ -56,6 +57,9 @@ namespace vemla
 
         void timerCallback() override;
 
+        /** Gives the dice, idea, pin, lane and VISA buttons their actions. */
+        void connectSmallActions();
+
         void buildConductorPage();
         void buildHeader();
         void buildTrackStrip (int track);
@@ -76,7 +80,6 @@ namespace vemla
 
         juce::TextButton newIdeaButton, similarButton, prevIdeaButton, nextIdeaButton, sparkButton;
         std::array<DiceButton, tracks> trackDice;
-        int lastKitIndexSeen = -2;
 
         juce::TextButton energiAutoToggle, spelaToggle, midiUtToggle, evighetToggle, stilVandringToggle, tonVandringToggle;
         std::array<std::unique_ptr<binding::ButtonAttachment>, 6> toggleAttachments;
@@ -100,8 +103,8 @@ namespace vemla
 
         std::array<juce::TextButton, tracks> soundButtons, showButtons, effectButtons;
         std::array<std::array<juce::TextButton, macrosPerTrack>, tracks> macroButtons;
-        int lastRackCounterSeen = -1;
-        unsigned int tickCount = 0;
+        PanelTicker ticker;                 ///< hit meters and the timer's refresh rules
+        unsigned int tickCount = 0;         ///< the ticker's count, for blinking what waits
         std::unique_ptr<juce::FileChooser> activeChooser;
         TrackMenus trackMenus { processor, processor.rack(), activeChooser,
                                 [this] (const juce::String& text) { setStatus (text); },
@@ -112,7 +115,6 @@ namespace vemla
 
         juce::Rectangle<int> headerArea, arrangementArea, trackArea, pageArea, logoArea, statusArea;
         std::array<juce::Rectangle<int>, tracks> trackRowAreas, patternAreas;
-        std::array<float, tracks> meterLevels {};
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemlaPanel)
     };

@@ -54,6 +54,16 @@ namespace vemla
         juce::TextButton& exportMidiButton()         { return panel.exportMidiButton; }
         juce::TextButton& learnMidiButton()          { return panel.learnMidiButton; }
         unsigned int& tickCount()                    { return panel.tickCount; }
+        /** One tick of the panel's 33 ms timer, without waiting for it. */
+        void runTimerTick()               { panel.timerCallback(); }
+
+        juce::TextButton& prevIdeaButton() { return panel.prevIdeaButton; }
+        juce::TextButton& nextIdeaButton() { return panel.nextIdeaButton; }
+        juce::TextButton& unpinButton()    { return panel.unpinButton; }
+        juce::TextButton& similarButton()  { return panel.similarButton; }
+        juce::TextButton& newLanesButton() { return panel.newLanesButton; }
+        DiceButton& kitDice()              { return panel.kitDice; }
+        DiceButton& seedDice()             { return panel.seedDice; }
 
         /** Shown exactly on the DIRIGENT page (the standalone program's tempo knob and play
             switch apart). */
