@@ -1,6 +1,5 @@
 #include "editor/Knob.h"
-#include "editor/PanelTestAccess.h"
-#include "language/LanguageFlagsGuard.h"
+#include "editor/menus/PanelTestSupport.h"
 #include "processor/ParameterIds.h"
 
 #include "rack/RackTestSupport.h"
@@ -17,12 +16,8 @@ namespace
 {
     namespace id = ParameterIds;
 
-    struct PanelBindings : public ::testing::Test
+    struct PanelBindings : public menuTest::PanelTest
     {
-        rackTest::TemporaryHome home;
-        test::LanguageFlagsGuard swedish { true, false };
-        VemlaProcessor processor;
-        VemlaPanel panel { processor };
 
         juce::RangedAudioParameter& parameter (const juce::String& parameterId)
         {
@@ -88,8 +83,6 @@ TEST_F (PanelBindings, EveryKnobFollowsItsParameter)
 
 TEST_F (PanelBindings, EveryLaneControlFollowsItsLanesParameter)
 {
-    VemlaPanelTestAccess access (panel);
-
     for (int lane = 0; lane < VemlaPanel::laneCount; ++lane)
     {
         auto& bana = access.lanePanel (lane);

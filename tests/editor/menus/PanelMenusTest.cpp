@@ -1,7 +1,6 @@
-#include "editor/PanelTestAccess.h"
+#include "editor/menus/PanelTestSupport.h"
 #include "editor/TrackStripLook.h"
 #include "language/LetterCase.h"
-#include "language/LanguageFlagsGuard.h"
 
 #include "editor/menus/ChooserDriver.h"
 #include "rack/RackTestSupport.h"
@@ -29,14 +28,8 @@ namespace
     }
 
     /** A processor and its panel on the screen, in Swedish, with a home of their own. */
-    struct PanelMenus : public ::testing::Test
+    struct PanelMenus : public PanelTest
     {
-        rackTest::TemporaryHome home;
-        test::LanguageFlagsGuard swedish { true, false };
-        VemlaProcessor processor;
-        VemlaPanel panel { processor };
-        VemlaPanelTestAccess access { panel };
-
         PanelMenus()
         {
             panel.addToDesktop (0);

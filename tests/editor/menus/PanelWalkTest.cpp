@@ -1,5 +1,4 @@
-#include "editor/PanelTestAccess.h"
-#include "language/LanguageFlagsGuard.h"
+#include "editor/menus/PanelTestSupport.h"
 
 #include "rack/RackTestSupport.h"
 
@@ -8,17 +7,7 @@
 // The controls of the panel whose actions no other test clicks through the panel itself.
 namespace vemla
 {
-namespace
-{
-    struct PanelWalk : public ::testing::Test
-    {
-        rackTest::TemporaryHome home;
-        test::LanguageFlagsGuard swedish { true, false };
-        VemlaProcessor processor;
-        VemlaPanel panel { processor };
-        VemlaPanelTestAccess access { panel };
-    };
-}
+using PanelWalk = menuTest::PanelTest;
 
 TEST_F (PanelWalk, SimilarSparkAndTheArrowsWorkThroughTheIdeas)
 {
