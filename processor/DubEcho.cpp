@@ -59,17 +59,16 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     lowPassLeft.setCoefficients (toneHz, toneQ, sampleRate);
     lowPassRight.setCoefficients (toneHz, toneQ, sampleRate);
 
-    const float wowStep = wowHz / sampleRate;
+    const double wowCyclesPerSample = (double) wowHz / (double) sampleRate;
 
-    // Lines that only ever held zeros return zeros: skip the work, keep the clocks.
+    // Lines that only ever held zeros return zeros: skip the work.
     if (silent)
     {
         silent = std::all_of (input, input + numSamples, [] (float x) { return x == 0.0f; });
 
         if (silent)
         {
-            for (int i = 0; i < numSamples; ++i)
-                wowPhase = vemla::advancePhase (wowPhase, wowStep);
+            clock += numSamples;
             writeIndex = (writeIndex + numSamples) % length;
             return;
         }
@@ -88,24 +87,17 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
 
         for (int j = 0; j < m; ++j)
         {
-            wowPhase = vemla::advancePhase (wowPhase, wowStep);
+            const float wowPhase = vemla::phaseAtSample (clock + start + j, wowCyclesPerSample);
             const double readDelay = std::min (delay * (1.0 + wowDepth * vemla::sineOfPhase (wowPhase)), longestRead);
 
             int w = writeIndex + j;
             if (w >= length)
                 w -= length;
-            double position = (double) w - readDelay;
-            if (position < 0.0)
-                position += (double) length;
+            const auto tap = vemla::tapBehind (w, readDelay, length);
+            const int next = tap.index + 1 < length ? tap.index + 1 : 0;
 
-            int index = (int) position;
-            const float fraction = (float) (position - (double) index);
-            if (index >= length)
-                index -= length;
-            const int next = index + 1 < length ? index + 1 : 0;
-
-            tapLeft[j] = lineSample (lineLeft, index, next, fraction);
-            tapRight[j] = lineSample (lineRight, index, next, fraction);
+            tapLeft[j] = lineSample (lineLeft, tap.index, next, tap.fraction);
+            tapRight[j] = lineSample (lineRight, tap.index, next, tap.fraction);
         }
 
         // Ping-pong: each side is fed from the other, filtered once more per repeat.
@@ -135,6 +127,8 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
 
         start += m;
     }
+
+    clock += numSamples;
 
     // A NaN that reached the lines or filters would feed back for ever: start clean.
     if (! std::isfinite (written))

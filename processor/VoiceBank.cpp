@@ -91,6 +91,19 @@ void VoiceBank::reset()
     pumpTrigger = false;
 }
 
+void VoiceBank::restartClocks() noexcept
+{
+    for (int t = 0; t < tracks; ++t)
+    {
+        synth[t]->restartClocks();
+        sample[t]->restartClocks();
+        acid[t]->restartClocks();
+        trackEffects[t].restartClock();
+    }
+
+    busCrush.restartClock();
+}
+
 void VoiceBank::setTempo (double bpm)
 {
     if (! std::isfinite (bpm) || bpm <= 0.0)
@@ -225,12 +238,17 @@ void VoiceBank::renderBlock (const NoteEvent* events, int numEvents, float* outL
     }
 
     if (skew > busAmountThreshold)
+    {
+        busSkew.alignClock (songPosition);
         busSkew.process (busLeft.data(), busRight.data(), n, skew);
+    }
 
+    echo.alignClock (songPosition);
     echo.process (echoIn.data(), busLeft.data(), busRight.data(), n,
                   beatSeconds * echoBeats, echoFeedback, echoTone, echoLevel);
 
     writeOutput (outLeft, outRight, n);
+    songPosition += n;
 }
 
 void VoiceBank::applyTrackLanes (int track, int n)
