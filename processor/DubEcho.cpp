@@ -13,6 +13,10 @@ constexpr float toneQ = 0.8f;
 constexpr float wowHz = 0.45f;
 constexpr float wowDepth = 0.003f;
 
+// Below this everything in the lines is forgotten (-180 dB): the echo starts clean, so a
+// tail that has died away cannot leave rounding traces in what follows.
+constexpr float forgottenLevel = 1.0e-9f;
+
 float lineSample (const std::vector<float>& line, int index, int next, float fraction) noexcept
 {
     return line[(std::size_t) index] + (line[(std::size_t) next] - line[(std::size_t) index]) * fraction;
@@ -34,6 +38,7 @@ void DubEcho::reset() noexcept
     std::fill (lineRight.begin(), lineRight.end(), 0.0f);
     writeIndex = 0;
     silent = true;
+    quietSamples = 0;
     highPassLeft.clear();
     highPassRight.clear();
     lowPassLeft.clear();
@@ -80,6 +85,7 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     // sample by sample, but without the saturator's call in the middle of the filters.
     const int chunkLimit = std::min (chunkSamples, std::max (1, (int) (delay * (1.0 - wowDepth)) - 2));
     float written = 0.0f;
+    float loudest = 0.0f;
 
     for (int start = 0; start < numSamples;)
     {
@@ -117,6 +123,7 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
             lineLeft[(std::size_t) writeIndex] = intoLeft;
             lineRight[(std::size_t) writeIndex] = intoRight;
             written += intoLeft + intoRight;
+            loudest = std::max (loudest, std::max (std::abs (intoLeft), std::abs (intoRight)));
 
             if (++writeIndex >= length)
                 writeIndex = 0;
@@ -130,7 +137,9 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
 
     clock += numSamples;
 
-    // A NaN that reached the lines or filters would feed back for ever: start clean.
-    if (! std::isfinite (written))
+    // A NaN that reached the lines or filters would feed back for ever: start clean. So
+    // does an echo whose whole lines have died away.
+    quietSamples = loudest < forgottenLevel ? quietSamples + numSamples : 0;
+    if (! std::isfinite (written) || quietSamples >= length)
         reset();
 }

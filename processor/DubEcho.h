@@ -38,6 +38,10 @@ public:
 
     int lineLength() const noexcept { return (int) lineLeft.size(); }
 
+    /** True while the lines hold nothing: after a reset until something enters, and again
+        once what entered has died away below -180 dB (then the echo starts clean). */
+    bool isSilent() const noexcept { return silent; }
+
 private:
     std::vector<float> lineLeft, lineRight;
     int writeIndex = 0;
@@ -45,6 +49,7 @@ private:
     vemla::StateVariableFilter highPassLeft, highPassRight, lowPassLeft, lowPassRight;
     std::int64_t clock = 0;   // the song sample of the next processed sample
     bool silent = true;   // nothing but zeros entered since the last reset
+    int quietSamples = 0; // samples in a row that wrote only values below the forgotten level
 
     // The taps and the filtered feedback of one chunk of samples.
     static constexpr int chunkSamples = 64;

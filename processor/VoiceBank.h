@@ -52,9 +52,10 @@ public:
     void setSongPosition (std::int64_t songSample) noexcept { songPosition = songSample; }
     std::int64_t getSongPosition() const noexcept { return songPosition; }
 
-    /** Puts every clock of the voices and effects that runs on by itself back to its start
-        (playback starts or jumps), so what plays from here on does not depend on what the
-        bank played before; sounding notes and echo tails ring on. */
+    /** Where playback starts or jumps: ends the sounding notes, clears the track effects and
+        puts every clock of the voices and effects that runs on by itself back to its start,
+        while the echo's tail rings out apart from what follows. What plays from here on then
+        does not depend on what the bank played before, once that tail has died away. */
     void restartClocks() noexcept;
 
     /** Sets the beat length of the echo and the pump's half-beat decay from the tempo
@@ -124,6 +125,8 @@ private:
     BusCrush busCrush;
     BusSkew busSkew;
     DubEcho echo;
+    DubEcho fadingEcho;          // the echo of before a restart, ringing out without new input
+    std::vector<float> silence;  // zeros, the fading echo's input
 
     double sampleRate = 0.0;
     double tempo = 0.0;          // the last tempo set, 0 before the first
