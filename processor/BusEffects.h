@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace vemla
+{
+
 /** The crush of the main bus: holds samples for up to 17 samples and quantises them to
     as few as 16 steps per unit as the amount rises to 1. */
 class BusCrush
@@ -52,3 +55,5 @@ private:
     std::int64_t clock = 0;   // the song sample of the next processed sample
     float sampleRate = 44100.0f;
 };
+
+} // namespace vemla

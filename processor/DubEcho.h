@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace vemla
+{
+
 /** The ping-pong dub echo of the main bus.
 
     The mono send enters the left line only; each line is refilled from the other line's
@@ -56,3 +59,5 @@ private:
     float tapLeft[chunkSamples] {}, tapRight[chunkSamples] {};
     float feedLeft[chunkSamples] {}, feedRight[chunkSamples] {};
 };
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace vemla
+{
+
 namespace
 {
 // A host position this close to where the count stands continues it (quarter notes).
@@ -55,3 +58,5 @@ std::int64_t SongClock::sampleOfStep (double songStep) const noexcept
     const double fromAnchor = (songStep - anchorQuarterNotes * 4.0) / stepsPerSample;
     return anchorSample + (std::int64_t) std::floor (fromAnchor + sampleSnap);
 }
+
+} // namespace vemla

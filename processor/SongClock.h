@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+namespace vemla
+{
+
 /** Where the song stands, counted in samples, while the transport plays.
 
     The host tells the position of every block in quarter notes. Adding up blocks would
@@ -58,3 +61,5 @@ private:
     std::int64_t blockStart = 0;
     bool running = false;
 };
+
+} // namespace vemla

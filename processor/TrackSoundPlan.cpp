@@ -2,6 +2,9 @@
 
 #include <thread>
 
+namespace vemla
+{
+
 void TrackSoundPlan::publish (const Choices& choices) noexcept
 {
     const juce::SpinLock::ScopedLockType hold (writers);
@@ -66,3 +69,5 @@ bool TrackSoundPlan::takeIfNew (Choices& into, std::uint32_t& serial) const noex
     serial = read;
     return true;
 }
+
+} // namespace vemla

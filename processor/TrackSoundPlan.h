@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cstdint>
 
+namespace vemla
+{
+
 /** What a track plays, as the track sound sources choose it: its voice and, for a sample
     track, a sample of its own or the kit's. The kit itself is the audio thread's to choose. */
 struct TrackSoundChoice
@@ -49,3 +52,5 @@ private:
     std::atomic<bool> kitAlternates[tracks] {};
     juce::SpinLock writers;
 };
+
+} // namespace vemla

@@ -1,4 +1,5 @@
 #include "processor/VemlaProcessor.h"
+#include "editor/VemlaEditor.h"
 
 #include "processor/EventSort.h"
 #include "processor/HostTransport.h"
@@ -11,6 +12,9 @@
 #include <cmath>
 #include <limits>
 
+namespace vemla
+{
+
 namespace
 {
 bool isOn (const std::atomic<float>* value) noexcept
@@ -22,7 +26,7 @@ bool isOn (const std::atomic<float>* value) noexcept
 //==============================================================================
 VemlaProcessor::VemlaProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "VEMLA", createParameterLayout()),
+      parameterTree (*this, nullptr, "VEMLA", createParameterLayout()),
       aliveToken (std::make_shared<int> (0))
 {
     for (auto& e : events)
@@ -50,7 +54,7 @@ void VemlaProcessor::fetchParameterPointers()
     namespace id = ParameterIds;
     auto get = [this] (const juce::String& parameterId)
     {
-        auto* value = parameters.getRawParameterValue (parameterId);
+        auto* value = parameterTree.getRawParameterValue (parameterId);
         jassert (value != nullptr);
         return value;
     };
@@ -113,7 +117,7 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
     bank.prepare (sampleRate);
     bank.lanes = &lanes;
     bank.trackEffect = &VemlaProcessor::runTrackEffect;
-    bank.trackEffectContext = &rack;
+    bank.trackEffectContext = &hostRack;
 
     lanes.prepare (sampleRate);
 
@@ -121,7 +125,7 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
     for (auto& e : lastTrackEvent)
         e.track = -1;
 
-    rack.prepare (sampleRate);
+    hostRack.prepare (sampleRate);
     loadMeasurer.reset (sampleRate, juce::jmax (1, maximumExpectedSamplesPerBlock));
 
     // Notes already sent cannot be released here (there is no MIDI buffer): the next
@@ -174,7 +178,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     handlePinRequests();
     applyParameters();
-    rack.playHead.store (getPlayHead());
+    hostRack.playHead.store (getPlayHead());
 
     // Transport.
     TransportState transport;
@@ -201,7 +205,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const bool playing = transport.playing;
     const double bpm = transport.bpm;
     const double ppq = transport.ppq;
-    display.bpm.store (bpm, std::memory_order_relaxed);
+    displayState.bpm.store (bpm, std::memory_order_relaxed);
 
     // A restored state starts over like a jump, so what follows does not depend on what played before.
     const bool stateRestored = restartRequested.exchange (false);
@@ -277,12 +281,12 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     midiWriter.finishBlock (midi, totalSamples);
 
-    display.playing.store (playing, std::memory_order_relaxed);
-    display.key.store (conductor.root + conductor.shownBar.transposition, std::memory_order_relaxed);
-    display.pinCount.store (pinCount.load (std::memory_order_relaxed), std::memory_order_relaxed);
+    displayState.playing.store (playing, std::memory_order_relaxed);
+    displayState.key.store (keyNote + shownBar.transposition, std::memory_order_relaxed);
+    displayState.pinCount.store (pinsInForce.load (std::memory_order_relaxed), std::memory_order_relaxed);
     publishDisplayState ((int) std::floor ((ppq + totalSamples / sampleRate * bpm / 60.0) * 4.0));
     const double load = loadMeasurer.getLoadAsProportion();
-    display.load.store (std::isfinite (load) ? (float) juce::jlimit (0.0, 1.0, load) : 0.0f, std::memory_order_relaxed);
+    displayState.load.store (std::isfinite (load) ? (float) juce::jlimit (0.0, 1.0, load) : 0.0f, std::memory_order_relaxed);
 }
 
 void VemlaProcessor::restartPlayback()
@@ -342,7 +346,7 @@ void VemlaProcessor::renderPiece (bool playing, std::int64_t songSample, int n, 
                 if (vemla::LaneModulator::addresses (lanes.settings[l], vemla::laneTargetMacro1 + k, t))
                     laneSum += lanes.lane (l).envelope[n / 2] * lanes.settings[l].depth;
 
-            macros[t][k] = juce::jlimit (0.0f, 1.0f, conductor.shownBar.macro[t][k] + laneSum);
+            macros[t][k] = juce::jlimit (0.0f, 1.0f, shownBar.macro[t][k] + laneSum);
             bank.synthVoice (t).setParam (k, macros[t][k]);
             bank.sampleVoice (t).setParam (k, macros[t][k]);
             bank.acidVoice (t).setParam (k, macros[t][k]);
@@ -350,7 +354,7 @@ void VemlaProcessor::renderPiece (bool playing, std::int64_t songSample, int n, 
     }
 
     for (int i = 0; i < count; ++i)
-        display.activity[events[i].track].store (1.0f, std::memory_order_relaxed);
+        displayState.activity[events[i].track].store (1.0f, std::memory_order_relaxed);
 
     const float* hostedLeftPointers[trackCount];
     const float* hostedRightPointers[trackCount];
@@ -358,7 +362,7 @@ void VemlaProcessor::renderPiece (bool playing, std::int64_t songSample, int n, 
     {
         juce::FloatVectorOperations::clear (hostedLeft[t], n);
         juce::FloatVectorOperations::clear (hostedRight[t], n);
-        const bool played = rack.processInstrument (t, events, count, macros[t], hostedLeft[t], hostedRight[t], n);
+        const bool played = hostRack.processInstrument (t, events, count, macros[t], hostedLeft[t], hostedRight[t], n);
         bank.hostedInstrument[t] = played ? 1 : 0;
         hostedLeftPointers[t] = hostedLeft[t];
         hostedRightPointers[t] = hostedRight[t];
@@ -378,7 +382,7 @@ int VemlaProcessor::generateEvents (std::int64_t pieceStart, int numSamples)
     const double stepStart = songClock.quarterNotesAt (pieceStart) * 4.0;
     const double stepEnd = songClock.quarterNotesAt (pieceStart + numSamples) * 4.0;
 
-    const int root = conductor.root;
+    const int root = keyNote;
     int count = 0;
 
     // One step before the piece: a hit shifted late by up to a step still falls into it.
@@ -404,11 +408,11 @@ int VemlaProcessor::generateEvents (std::int64_t pieceStart, int numSamples)
             if (st.hit == 0)
                 continue;
 
-            if (! stepSounds (st, conductor.settings.seed, s, t))
+            if (! stepSounds (st, conductor.getSettings().seed, s, t))
                 continue;
 
-            const auto& style = vemla::styleRecordFor (bp.style, conductor.settings.learnedStyle);
-            const double offset = stepDelayInSteps (st, t, s, bp, style, conductor.swing);
+            const auto& style = vemla::styleRecordFor (bp.style, conductor.getSettings().learnedStyle);
+            const double offset = stepDelayInSteps (st, t, s, bp, style, swingAmount);
 
             // The song sample the hit falls on, counted from the clock's anchor rather than
             // from the piece, so it is the same however the song is cut into pieces, and a
@@ -433,7 +437,7 @@ int VemlaProcessor::generateEvents (std::int64_t pieceStart, int numSamples)
 
     sortEventsByOffset (events, count);
 
-    conductor.shownBar = conductor.barPattern ((int) (lastStep / vemla::stepsPerBar));
+    shownBar = conductor.barPattern ((int) (lastStep / vemla::stepsPerBar));
     return count;
 }
 
@@ -462,7 +466,7 @@ double VemlaProcessor::getTailLengthSeconds() const
 
 juce::AudioProcessorEditor* VemlaProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new vemla::VemlaEditor (*this);
 }
 
 bool VemlaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -470,7 +474,9 @@ bool VemlaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
+} // namespace vemla
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new VemlaProcessor();
+    return new vemla::VemlaProcessor();
 }

@@ -6,6 +6,9 @@
 #include "processor/TrackSoundSource.h"
 #include "voices/SampleBank.h"
 
+namespace vemla
+{
+
 namespace
 {
 int seedParameter (const juce::AudioProcessorValueTreeState& parameters)
@@ -69,14 +72,14 @@ int VemlaProcessor::resolveKitIndex() const
 {
     const auto settings = readConductorSettings();
     const int style = styleForAutomaticKit (settings.seed, settings.style,
-                                            display.playing.load(), display.settingsKey.load(),
-                                            display.style.load(), activeLearnedStyle.load() >= 0);
-    return vemla::kitRowFor ((int) params.kit->load(), style, seedParameter (parameters));
+                                            displayState.playing.load(), displayState.settingsKey.load(),
+                                            displayState.style.load(), activeLearnedStyle.load() >= 0);
+    return vemla::kitRowFor ((int) params.kit->load(), style, seedParameter (parameterTree));
 }
 
 juce::String VemlaProcessor::getCurrentKitName() const
 {
-    return juce::isPositiveAndBelow (loadedKitIndex, vemla::kitCount) ? juce::String::fromUTF8 (vemla::kitTable[loadedKitIndex].name)
+    return juce::isPositiveAndBelow (loadedKit, vemla::kitCount) ? juce::String::fromUTF8 (vemla::kitTable[loadedKit].name)
                                                                 : juce::String();
 }
 
@@ -115,8 +118,8 @@ TrackSoundChoice VemlaProcessor::chooseTrackSound (int track, const juce::String
 
 void VemlaProcessor::describeLoadedSounds (int kitRow)
 {
-    loadedKitIndex = juce::jlimit (0, vemla::kitCount - 1, kitRow);
-    const auto& kit = vemla::kitSamples (loadedKitIndex);
+    loadedKit = juce::jlimit (0, vemla::kitCount - 1, kitRow);
+    const auto& kit = vemla::kitSamples (loadedKit);
 
     for (int t = 0; t < trackCount; ++t)
     {
@@ -128,7 +131,7 @@ void VemlaProcessor::describeLoadedSounds (int kitRow)
         else if (source.isNotEmpty() && vemla::SampleBank::instance().loadSample (source) != nullptr)
             loadedSoundNames[t] = source;
         else if (kit.main[t] != nullptr)
-            loadedSoundNames[t] = juce::String::fromUTF8 (vemla::kitSampleName (loadedKitIndex, t));
+            loadedSoundNames[t] = juce::String::fromUTF8 (vemla::kitSampleName (loadedKit, t));
         else
             loadedSoundNames[t] = {};   // neither sample exists: the built-in voice plays
     }
@@ -148,13 +151,13 @@ void VemlaProcessor::followKit()
 {
     // The audio thread switches the samples itself; this only keeps the labels in step.
     const int kit = resolveKitIndex();
-    if (kit != loadedKitIndex)
+    if (kit != loadedKit)
         describeLoadedSounds (kit);
 }
 
 int VemlaProcessor::kitForPiece (bool playing, std::int64_t songSample)
 {
-    const auto& settings = conductor.settings;
+    const auto& settings = conductor.getSettings();
     // While playing, the style of the bar the piece is in: with style wandering the kit
     // changes at the first sample of the bar whose style changed.
     const int style = playing ? conductor.barPattern (juce::jmax (0, barAtSample (songSample))).style
@@ -217,3 +220,5 @@ void VemlaProcessor::timerCallback()
     followKit();
     refreshStateCopies();
 }
+
+} // namespace vemla

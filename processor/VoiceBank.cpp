@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vemla
+{
+
 namespace
 {
 constexpr float silentSend = 0.0001f;
@@ -351,3 +354,5 @@ void VoiceBank::writeOutput (float* outLeft, float* outRight, int n)
         outRight[i] *= outputCeiling;
     }
 }
+
+} // namespace vemla
