@@ -1,4 +1,4 @@
-#include "processor/ProcessorHarness.h"
+#include "support/BusyScenario.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -6,32 +6,16 @@
 
 #include <chrono>
 
+using namespace vemla;
+
 using testing_support::ProcessorHarness;
+using testing_support::makeBusy;
 
 namespace
 {
 constexpr int blockSize = 512;
 constexpr double rate = ProcessorHarness::rate;
 constexpr double blockSeconds = blockSize / rate;
-
-void makeBusy (ProcessorHarness& h)
-{
-    // Every lane on (stutter on all tracks, tone, filter, echo throws, chopping, rotation),
-    // echo sends on every track, crush and skew.
-    const int targets[] = { 6, 6, 2, 1, 3, 5, 4, 11 };
-    for (int lane = 1; lane <= 8; ++lane)
-    {
-        const juce::String b = "b" + juce::String (lane);
-        h.set (b + "mal", (float) targets[lane - 1]);
-        h.set (b + "spar", 6.0f);
-        h.set (b + "slag", 5.0f);
-        h.set (b + "djup", 0.8f);
-    }
-    for (int t = 0; t < 6; ++t)
-        h.set ("eko" + juce::String (t), 0.4f);
-    h.set ("kross", 0.5f);
-    h.set ("skev", 0.5f);
-}
 
 void renderRealTime (benchmark::State& state, bool busy)
 {
@@ -94,16 +78,3 @@ BENCHMARK (BM_ProcessorDefaultSettings)->Unit (benchmark::kMicrosecond)->MinTime
 BENCHMARK (BM_ProcessorBusySettings)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessorBlockAfterJumpBackToBar4096)->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_ProcessorConstructAndDestroy)->Unit (benchmark::kMillisecond)->MinTime (1.0);
-
-// The processor needs the framework set up (timers, message thread) for its whole life,
-// and torn down in order before the process exits.
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

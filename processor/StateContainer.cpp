@@ -2,6 +2,9 @@
 
 #include "platform/OutsideXml.h"
 
+namespace vemla
+{
+
 namespace StateContainer
 {
 void write (const juce::XmlElement& xml, juce::MemoryBlock& destData)
@@ -47,3 +50,5 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes)
     return document.getDocumentElement();
 }
 } // namespace StateContainer
+
+} // namespace vemla

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-using namespace vemla;
+namespace vemla
+{
 
 namespace
 {
@@ -123,3 +124,5 @@ juce::String learnStyleIntoInactiveSlot (const juce::Array<juce::File>& files, L
 
     return result.status;
 }
+
+} // namespace vemla

@@ -7,6 +7,9 @@
 
 #include <atomic>
 
+namespace vemla
+{
+
 /** What learning a style from MIDI files gave: whether a style was learned, and the text
     for the status line (its failure text translated when English is shown).
 */
@@ -41,3 +44,5 @@ StyleLearningResult learnStyleFromMidiFiles (const juce::Array<juce::File>& file
 */
 juce::String learnStyleIntoInactiveSlot (const juce::Array<juce::File>& files, LearnedStyle (&slots)[2],
                                          std::atomic<int>& activeSlot, std::atomic<int>& serial);
+
+} // namespace vemla

@@ -3,6 +3,9 @@
 #include "processor/SampleCrush.h"
 #include "voices/Dsp.h"
 
+namespace vemla
+{
+
 /** The three lane-driven effects on one track's stereo buffers: a sweeping low-pass or
     high-pass "Filter", a sample-and-bit crusher "Kross" and a chopping gain "Hacka".
 
@@ -36,3 +39,5 @@ private:
     vemla::StateVariableFilter filterLeft, filterRight;
     CrushHold crushHold;
 };
+
+} // namespace vemla

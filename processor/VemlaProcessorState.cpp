@@ -1,5 +1,8 @@
 #include "processor/VemlaProcessor.h"
 
+namespace vemla
+{
+
 namespace
 {
 /** How long a state request from another thread waits for the message thread before it
@@ -28,7 +31,7 @@ struct VemlaProcessor::PendingRestore
 void VemlaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     PluginStateContent content;
-    content.parameters = parameters.copyState();
+    content.parameters = parameterTree.copyState();
 
     auto parts = copyMessageThreadParts();
     content.rack = parts.rack;
@@ -42,7 +45,7 @@ void VemlaProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (replacePinsRequest.load())
         content.pins.assign (stagedPins, stagedPins + stagedPinCount);   // a load the audio thread has not taken yet
     else
-        content.pins.assign (pinnedBars, pinnedBars + juce::jlimit (0, (int) maxPins, pinCount.load()));
+        content.pins.assign (pinnedBars, pinnedBars + juce::jlimit (0, (int) maxPins, pinsInForce.load()));
     unlockPins();
 
     writePluginState (content, destData);
@@ -92,7 +95,7 @@ VemlaProcessor::MessageThreadParts VemlaProcessor::copyMessageThreadParts()
     }
 
     if (! parts.rack.isValid())
-        parts.rack = rack.saveState();
+        parts.rack = hostRack.saveState();
 
     return parts;
 }
@@ -130,7 +133,7 @@ VemlaProcessor::MessageThreadParts VemlaProcessor::takeMessageThreadParts()
     }
 
     if (! parts.rack.isValid())
-        parts.rack = rack.saveState();
+        parts.rack = hostRack.saveState();
 
     rememberMessageThreadParts (parts);
     return parts;
@@ -204,11 +207,11 @@ void VemlaProcessor::applyRestoredParameters (const juce::ValueTree& stored)
     // Only this instrument's own parameters, each with a value: the framework would put one
     // the tree lacks back to its default (and save it later without a value), so one the
     // state lacks is written in with the value it has now.
-    juce::ValueTree tree (parameters.state.getType());
-    for (const auto& current : parameters.state)
+    juce::ValueTree tree (parameterTree.state.getType());
+    for (const auto& current : parameterTree.state)
     {
         const auto id = current.getProperty ("id").toString();
-        auto* value = parameters.getRawParameterValue (id);
+        auto* value = parameterTree.getRawParameterValue (id);
         if (value == nullptr)
             continue;
 
@@ -219,7 +222,7 @@ void VemlaProcessor::applyRestoredParameters (const juce::ValueTree& stored)
         tree.appendChild (child, nullptr);
     }
 
-    parameters.replaceState (tree);
+    parameterTree.replaceState (tree);
 }
 
 void VemlaProcessor::putSoundsAndLearnedStyleInForce (PendingRestore& pending)
@@ -268,7 +271,7 @@ void VemlaProcessor::finishPendingRestore()
     putSoundsAndLearnedStyleInForce (*pending);
 
     if (pending->rack.isValid())
-        rack.restoreState (pending->rack);
+        hostRack.restoreState (pending->rack);
 
     {
         const juce::ScopedLock hold (pendingRestoreLock);
@@ -276,7 +279,7 @@ void VemlaProcessor::finishPendingRestore()
             pendingRestore.reset();
     }
 
-    loadedKitIndex = -1;
+    loadedKit = -1;
     reloadTrackSounds();
 }
 
@@ -285,3 +288,5 @@ bool VemlaProcessor::isRestorePending() const
     const juce::ScopedLock hold (pendingRestoreLock);
     return pendingRestore != nullptr;
 }
+
+} // namespace vemla

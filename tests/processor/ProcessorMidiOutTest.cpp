@@ -1,10 +1,12 @@
-#include "ProcessorHarness.h"
+#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <set>
+
+using namespace vemla;
 
 using testing_support::ProcessorHarness;
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace vemla;
+
 using learntest::Note;
 using learntest::Part;
 using learntest::repeatBar;
