@@ -223,6 +223,21 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         wet = 0.12f + 0.38f * params[2];
     }
 
+    // The voices add up oldest note first, not in the order of the slots they happen to
+    // hold: which slot a note takes depends on what played before, and a different order
+    // of adding would round differently.
+    int order[kNumVoices];
+    int playing = 0;
+    for (int i = 0; i < kNumVoices; ++i)
+    {
+        if (! voices[i].active)
+            continue;
+        int at = playing++;
+        for (; at > 0 && voices[order[at - 1]].age < voices[i].age; --at)
+            order[at] = order[at - 1];
+        order[at] = i;
+    }
+
     for (int start = 0; start < numSamples; start += kRenderChunk)
     {
         const int n = std::min (numSamples - start, kRenderChunk);
@@ -231,9 +246,9 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         // Voice by voice over the piece, each adding into the sums in the same order as
         // sample by sample, so a voice's state stays in registers for the whole piece.
         float sumL[kRenderChunk] = {}, sumR[kRenderChunk] = {};
-        for (auto& v : voices)
-            if (v.active)
-                playVoice (v, sumL, sumR, n);
+        for (int k = 0; k < playing; ++k)
+            if (voices[order[k]].active)
+                playVoice (voices[order[k]], sumL, sumR, n);
 
         for (int j = 0; j < n; ++j)
         {
@@ -270,6 +285,13 @@ void SampleEngine::render (float* left, float* right, int numSamples)
             right[start + j] += outR[j];
         }
     }
+}
+
+void SampleEngine::restartClocks()
+{
+    // Which voice a note steals depends on the ages; the same notes then take the same voices.
+    for (auto& v : voices)
+        v.age = 0;
 }
 
 } // namespace vemla
