@@ -59,6 +59,7 @@ void VoiceBank::prepare (double newSampleRate)
 
         trackLeft[t].assign ((size_t) maxBlock, 0.0f);
         trackRight[t].assign ((size_t) maxBlock, 0.0f);
+        trackEffects[t].prepare ((float) sampleRate);
     }
 
     for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn, &pumpEnvelope, &modulation })

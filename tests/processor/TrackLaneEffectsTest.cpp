@@ -9,7 +9,7 @@ TEST (TrackLaneEffects, TheTabledSweepSoundsLikeTheFullOneWithinRounding)
 {
     // A prepared filter takes its cutoffs from a table; the unprepared one computes each in
     // full. A sweep over the whole range in both directions must sound the same within 1e-5
-    // of full scale (the table's cutoffs lie within 2e-6 of the full ones).
+    // of full scale (the worst seen is 4e-6: the rounding of float and double tangents).
     for (float rate : { 44100.0f, 48000.0f, 96000.0f })
     {
         const int n = 8192;
