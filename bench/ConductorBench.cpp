@@ -21,7 +21,7 @@ namespace
 static void BM_NextBarWhilePlaying (benchmark::State& state)
 {
     auto conductor = std::make_unique<Conductor>();
-    conductor->settings = benchSettings();
+    conductor->setSettings (benchSettings());
     int bar = 0;
 
     for (auto _ : state)
@@ -38,7 +38,7 @@ BENCHMARK (BM_NextBarWhilePlaying)->Unit (benchmark::kMicrosecond);
 static void BM_JumpToBar4096 (benchmark::State& state)
 {
     auto conductor = std::make_unique<Conductor>();
-    conductor->settings = benchSettings();
+    conductor->setSettings (benchSettings());
 
     for (auto _ : state)
     {
@@ -58,7 +58,7 @@ static void BM_JumpAnywhereUpToBar1000000 (benchmark::State& state)
     constexpr int lastBar = 1000000;
     auto conductor = std::make_unique<Conductor>();
     conductor->prepare();
-    conductor->settings = benchSettings();
+    conductor->setSettings (benchSettings());
     conductor->barPattern (lastBar);
     unsigned x = 18;
 

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace vemla;
+
 namespace
 {
 MidiExportRequest longestSong()

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace vemla;
+
 using testing_support::ProcessorHarness;
 
 namespace

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace vemla;
+
 using namespace voice_bank_bench;
 
 namespace

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace vemla;
+
 using namespace voice_bank_bench;
 
 namespace

@@ -14,6 +14,8 @@
 
 namespace voice_bank_bench
 {
+using namespace vemla;
+
 constexpr double rate = 48000.0;
 constexpr double tempo = 126.0;
 constexpr int piece = 512;

@@ -39,20 +39,37 @@ public:
     */
     void markCacheEmpty() noexcept;
 
+    /** The settings the next bars are composed with; the processor gives them every block. */
+    void setSettings (const ConductorSettings& newSettings) noexcept { settings = newSettings; }
+    const ConductorSettings& getSettings() const noexcept { return settings; }
+
     //==============================================================================
-    ConductorSettings settings;  // written by the processor every block
-    int root = 43;               // MIDI note of the key for BAS and STAB
-    float swing = 0.0f;          // the user's swing, read by the block processing
-    BarGenerator generator;
-    bool planned = false;        // a first-pass plan exists
-    BarPattern cache[2];         // slot = bar AND 1
-    BarPattern shownBar;         // the bar the block processing is playing, for display and pins
-    std::uint8_t positionKnown = 0; // transport bookkeeping of the block processing
-    double expectedStep = 0.0;
+    /** The plan of the pass being played: the first pass, or the endless cycle after it. */
+    const SectionPlan& currentPlan() const noexcept { return generator.currentPlan(); }
+
+    /** 0 during the first pass, then the number of the endless cycle. */
+    int getCycleIndex() const noexcept { return generator.getCycleIndex(); }
+
+    /** The length in bars of the cycle the latest bar belongs to, at least 1. */
+    int lastCycleLength() const noexcept { return generator.lastCycleLength(); }
+
+    /** How many bars were composed since construction; shows whether a bar came from the cache. */
+    std::int64_t generatedBarCount() const noexcept { return generator.generatedBarCount(); }
+
+    /** A fingerprint of the latest bar's hits, for checks that compare whole songs. */
+    std::uint64_t fingerprint() const noexcept { return generator.fingerprint(); }
+
+    /** The bar a cache slot (bar AND 1) holds, or emptySlotMarker. */
+    int cachedBar (int slot) const noexcept { return cache[slot & 1].bar; }
 
     static constexpr int emptySlotMarker = -2;
 
 private:
+    ConductorSettings settings;
+    BarGenerator generator;
+    bool planned = false;        // a first-pass plan exists
+    BarPattern cache[2];         // slot = bar AND 1
+
     void followSettings() noexcept;
     void moveGeneratorTo (int target) noexcept;
 

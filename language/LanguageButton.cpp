@@ -1,14 +1,11 @@
 #include "language/LanguageButton.h"
 #include "language/Translation.h"
-#include "editor/Palette.h"
 
 namespace vemla::sprak
 {
-Knapp::Knapp()
+Knapp::Knapp (const Colours& buttonColours)
     : juce::Button ("SV | EN"),
-      activeColour (palette::accent.getARGB()),
-      dimColour (palette::dim.getARGB()),
-      frameColour (palette::line.getARGB())
+      colours (buttonColours)
 {
     setTooltip ("Svenska / English");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -26,17 +23,17 @@ void Knapp::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, 
     const auto h = (float) juce::jmax (getHeight() - 1, 0);
     const auto english = englishInEffect();
 
-    g.setColour (juce::Colour (shouldDrawButtonAsHighlighted ? activeColour : frameColour));
+    g.setColour (shouldDrawButtonAsHighlighted ? colours.active : colours.frame);
     g.drawRoundedRectangle (0.5f, 0.5f, w, h, 3.0f, 1.0f);
 
     g.setFont (juce::Font (fontHeightFor (getHeight()), juce::Font::bold));
 
     const auto halfWidth = juce::jmax (w / 2.0f, 0.0f);
 
-    g.setColour (juce::Colour (english ? dimColour : activeColour));
+    g.setColour (english ? colours.dim : colours.active);
     g.drawText ("SV", juce::Rectangle<float> (0.5f, 0.5f, halfWidth, h), juce::Justification::centred, false);
 
-    g.setColour (juce::Colour (english ? activeColour : dimColour));
+    g.setColour (english ? colours.active : colours.dim);
     g.drawText ("EN", juce::Rectangle<float> (w / 2.0f + 0.5f, 0.5f, halfWidth, h), juce::Justification::centred, false);
 }
 }

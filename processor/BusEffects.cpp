@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vemla
+{
+
 namespace
 {
 constexpr float crushLongestHold = 16.0f;    // extra samples held at full amount
@@ -101,3 +104,5 @@ void BusSkew::process (float* left, float* right, int numSamples, float amount) 
     if (! std::isfinite (written))
         reset();
 }
+
+} // namespace vemla

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+namespace vemla
+{
+
 /** The crush of the main bus: holds samples for up to 17 samples and quantises them to
     as few as 16 steps per unit as the amount rises to 1. */
 class BusCrush
@@ -46,3 +49,5 @@ private:
     float fastPhase = 0.0f;
     float sampleRate = 44100.0f;
 };
+
+} // namespace vemla

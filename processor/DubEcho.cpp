@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vemla
+{
+
 namespace
 {
 constexpr int shortestDelay = 8;
@@ -140,3 +143,5 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     if (! std::isfinite (written))
         reset();
 }
+
+} // namespace vemla

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+namespace vemla
+{
+
 /** The ping-pong dub echo of the main bus.
 
     The mono send enters the left line only; each line is refilled from the other line's
@@ -44,3 +47,5 @@ private:
     float tapLeft[chunkSamples] {}, tapRight[chunkSamples] {};
     float feedLeft[chunkSamples] {}, feedRight[chunkSamples] {};
 };
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include "processor/ProcessorRecords.h"
 
+namespace vemla
+{
+
 /** Sorts note events by sample offset in place, keeping equal offsets in their order.
 
     An insertion sort: lists are at most 256 events and nearly sorted, and unlike
@@ -23,3 +26,5 @@ inline void sortEventsByOffset (NoteEvent* events, int count) noexcept
         events[j + 1] = moving;
     }
 }
+
+} // namespace vemla

@@ -1,5 +1,8 @@
 #include "processor/HostTransport.h"
 
+namespace vemla
+{
+
 double clampTempo (double bpm) noexcept
 {
     if (! (bpm >= minimumBpm))   // also catches NaN
@@ -41,3 +44,5 @@ TransportState readHostTransport (const juce::Optional<juce::AudioPlayHead::Posi
     state.bpm = clampTempo (state.bpm);
     return state;
 }
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace vemla
+{
+
 /** Where the song is at the start of a block: whether it plays, its tempo and its position
     in quarter notes. */
 struct TransportState
@@ -28,3 +31,5 @@ double clampTempo (double bpm) noexcept;
     instrument's own tempo setting. The result's tempo is always held to 20..400 BPM. */
 TransportState readHostTransport (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position,
                                   double ownBpm) noexcept;
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace vemla
+{
+
 namespace
 {
     // Lane target, track and rate choice indices as the parameter layout orders them.
@@ -211,3 +214,5 @@ bool IdeaHistory::moveTo (int index) noexcept
     current = index;
     return true;
 }
+
+} // namespace vemla

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+namespace vemla
+{
+
 /** A snapshot of the settings that make a piece sound like itself. Values are plain
     parameter values (a choice index, an integer, a continuous value). */
 struct IdeaRecord
@@ -69,3 +72,5 @@ private:
     std::vector<IdeaRecord> ideas;
     int current = -1;
 };
+
+} // namespace vemla

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+namespace vemla
+{
+
 namespace
 {
 // Fields the plug-in state does not keep: the same for every learned style, so that a style
@@ -180,3 +183,5 @@ juce::String patternText (const vemla::TrackPattern& pattern)
 
     return text;
 }
+
+} // namespace vemla

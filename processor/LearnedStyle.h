@@ -5,6 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vemla
+{
+
 /** A style learned from MIDI loops, in a record of fixed size that owns its texts.
 
     The conductor reads `style` like any row of the style table; its name, description and
@@ -66,3 +69,5 @@ void copyUtf8Cut (char* destination, int capacity, const char* text) noexcept;
     (probability and offset rounded halves to even). A loop without hits is its step count.
 */
 juce::String patternText (const vemla::TrackPattern& pattern);
+
+} // namespace vemla

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <memory>
 
+namespace vemla
+{
+
 namespace
 {
 const char* const exportTrackNames[vemla::trackCount] { "KICK", "HAT", "CLICK", "PERC", "BAS", "STAB" };
@@ -84,14 +87,12 @@ juce::MidiFile composeMidiExport (const MidiExportRequest& request)
     const float userSwing = std::isfinite (request.swing) ? request.swing : 0.0f;
 
     // A conductor of its own: the one the audio thread plays from is never touched.
-    auto conductor = std::make_unique<vemla::Conductor>();
-    auto& settings = conductor->settings;
-    settings = request.settings;
+    auto settings = request.settings;
     settings.pins = request.pins.empty() ? nullptr : request.pins.data();
     settings.pinCount = (std::int32_t) request.pins.size();
     settings.learnedStyle = request.hasLearnedStyle ? &request.learned.style : nullptr;
-    conductor->root = request.root;
-    conductor->swing = userSwing;
+    auto conductor = std::make_unique<vemla::Conductor>();
+    conductor->setSettings (settings);
 
     juce::MidiMessageSequence sequences[vemla::trackCount];
 
@@ -185,3 +186,5 @@ juce::String exportMidiFile (const MidiExportRequest& request, const juce::File&
 
     return {};
 }
+
+} // namespace vemla

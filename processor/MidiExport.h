@@ -8,6 +8,9 @@
 
 #include <vector>
 
+namespace vemla
+{
+
 /** Adds one note to the sequence of its track in a MIDI file export: a note-on at
     round(ticksPerUnit × start) and its note-off at round(ticksPerUnit × end), halves away
     from zero. The note is held to 0..127, the channel to 1..16 and the velocity to 0..127.
@@ -67,3 +70,5 @@ juce::MidiFile composeMidiExport (const MidiExportRequest& request);
     is shown.
 */
 juce::String exportMidiFile (const MidiExportRequest& request, const juce::File& file);
+
+} // namespace vemla

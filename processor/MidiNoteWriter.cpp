@@ -1,5 +1,8 @@
 #include "processor/MidiNoteWriter.h"
 
+namespace vemla
+{
+
 int midiChannelForTrack (int track, bool onePerTrack) noexcept
 {
     if (onePerTrack)
@@ -119,3 +122,5 @@ void MidiNoteWriter::addNoteOff (juce::MidiBuffer& midi, const HeldMidiNote& not
                                   0 };
     midi.addEvent (bytes, 3, samplePosition);
 }
+
+} // namespace vemla

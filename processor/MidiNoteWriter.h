@@ -2,6 +2,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+namespace vemla
+{
+
 /** One note sent to the host and not yet released. */
 struct HeldMidiNote
 {
@@ -60,3 +63,5 @@ private:
     std::array<HeldMidiNote, maxHeldNotes> held {};
     int heldCount = 0;
 };
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vemla
+{
+
 /** The ids of the instrument's host parameters.
 
     The processor, the ideas, the plug-in state and the editor reach every parameter by
@@ -57,3 +60,5 @@ namespace ParameterIds
         return "b" + juce::String (laneNumber) + field;
     }
 }
+
+} // namespace vemla

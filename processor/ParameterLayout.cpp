@@ -5,6 +5,9 @@
 #include "conductor/StyleTable.h"
 #include "processor/KitTable.h"
 
+namespace vemla
+{
+
 const juce::StringArray phraseLengthChoices { "4", "8", "16", "32" };
 const juce::StringArray songLengthChoices { "64", "128", "192", "256", "512" };
 const juce::StringArray noteNameChoices { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
@@ -168,3 +171,5 @@ juce::AudioProcessorValueTreeState::ParameterLayout createVemlaParameterLayout()
 
     return layout;
 }
+
+} // namespace vemla

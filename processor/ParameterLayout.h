@@ -2,6 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace vemla
+{
+
 /** The instrument's 107 host parameters: 25 global ones, eight for each modulation lane and
     three for each track, added flat in the order hosts see them. */
 juce::AudioProcessorValueTreeState::ParameterLayout createVemlaParameterLayout();
@@ -23,3 +26,5 @@ constexpr int globalParameterCount = 25;
 constexpr int laneParameterCount = 8;
 constexpr int trackParameterCount = 3;
 constexpr int totalParameterCount = globalParameterCount + 8 * laneParameterCount + 6 * trackParameterCount;
+
+} // namespace vemla

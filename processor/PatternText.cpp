@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <limits>
 
+namespace vemla
+{
+
 namespace
 {
 // A leading whole number as juce::String::getIntValue reads it; numbers beyond the range of
@@ -50,3 +53,5 @@ vemla::TrackPattern parsePatternText (const juce::String& text)
 
     return pattern;
 }
+
+} // namespace vemla

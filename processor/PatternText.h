@@ -4,6 +4,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vemla
+{
+
 /** Reads a pattern text (as patternText writes it) back into a loop.
 
     Lenient, so that a damaged or hand-edited text still gives a valid loop: the step count is
@@ -12,3 +15,5 @@
     Pure: callable on any thread.
 */
 vemla::TrackPattern parsePatternText (const juce::String& text);
+
+} // namespace vemla

@@ -12,6 +12,9 @@
 #include <limits>
 #include <set>
 
+namespace vemla
+{
+
 namespace
 {
 const juce::Identifier rackType { "RACK" }, soundsType { "LJUD" }, learnedType { "LARD" },
@@ -306,3 +309,5 @@ RestoredPluginState readPluginState (const void* data, int sizeInBytes)
 
     return restored;
 }
+
+} // namespace vemla

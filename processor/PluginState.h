@@ -8,6 +8,9 @@
 #include <optional>
 #include <vector>
 
+namespace vemla
+{
+
 /** What the plug-in state holds, taken together at one moment: the writer's input.
 
     The state is one XML tree in the framework's binary container: the parameter state (root
@@ -68,3 +71,5 @@ namespace PluginStateLimits
     constexpr int maxPatternTextCharacters = 2048;
     constexpr int maxParameterIdCharacters = 64;
 }
+
+} // namespace vemla

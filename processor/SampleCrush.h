@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace vemla
+{
+
 /** The state of a sample-and-bit crusher: the held stereo sample and the count of
     samples since it was taken. The track "Kross" lanes and the bus crush share it. */
 struct CrushHold
@@ -39,3 +42,5 @@ struct CrushHold
         return x + (quantised - x) * w;
     }
 };
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+namespace vemla
+{
+
 namespace StateContainer
 {
 namespace
@@ -417,3 +420,5 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes)
     return document.getDocumentElement();
 }
 } // namespace StateContainer
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vemla
+{
+
 /** The binary container a plug-in state travels in: the magic number 0x21324356, the byte
     count of the XML text, the XML text as one line of UTF-8, and a terminating zero; the same
     bytes juce::AudioProcessor::copyXmlToBinary writes.
@@ -34,3 +37,5 @@ namespace StateContainer
         beyond maxDepth. */
     int checkedDepth (const char* text, size_t numBytes);
 }
+
+} // namespace vemla

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+namespace vemla
+{
+
 namespace
 {
 constexpr int probabilityPurpose = 991;
@@ -72,3 +75,5 @@ float stepLengthInSteps (int track, bool open) noexcept
         default:                  return 1.0f;
     }
 }
+
+} // namespace vemla

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+namespace vemla
+{
+
 /*  How a hit of a bar pattern becomes a note: whether it sounds, how late it comes, and its
     note number, velocity and length. The instrument plays by these rules and the MIDI file
     export writes by them, so a file sounds like the song. Pure functions, real-time safe.
@@ -28,3 +31,5 @@ int stepNoteNumber (const vemla::StepRecord& step, int track, int root, int tran
 
 /** The note's length in steps. */
 float stepLengthInSteps (int track, bool open) noexcept;
+
+} // namespace vemla

@@ -10,6 +10,9 @@
 #include <map>
 #include <vector>
 
+namespace vemla
+{
+
 namespace
 {
 using vemla::trackCount;
@@ -785,3 +788,5 @@ juce::String learnStyleIntoInactiveSlot (const juce::Array<juce::File>& files, L
 
     return result.status;
 }
+
+} // namespace vemla

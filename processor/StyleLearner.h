@@ -6,6 +6,9 @@
 
 #include <atomic>
 
+namespace vemla
+{
+
 /** What learning a style from MIDI files gave: whether a style was learned, and the text
     for the status line (its failure text translated when English is shown).
 */
@@ -43,3 +46,5 @@ constexpr juce::int64 maxLearnableMidiFileBytes = 2 * 1024 * 1024;
 */
 juce::String learnStyleIntoInactiveSlot (const juce::Array<juce::File>& files, LearnedStyle (&slots)[2],
                                          std::atomic<int>& activeSlot, std::atomic<int>& serial);
+
+} // namespace vemla

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vemla
+{
+
 namespace
 {
 constexpr float lowPassOpenHz = 19000.0f;
@@ -161,3 +164,5 @@ void TrackLaneEffects::clearStatesThatWentNonFinite() noexcept
 
     crushHold.clearIfNotFinite();
 }
+
+} // namespace vemla

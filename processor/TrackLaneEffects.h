@@ -5,6 +5,9 @@
 
 #include <vector>
 
+namespace vemla
+{
+
 /** The three lane-driven effects on one track's stereo buffers: a sweeping low-pass or
     high-pass "Filter", a sample-and-bit crusher "Kross" and a chopping gain "Hacka".
 
@@ -51,3 +54,5 @@ private:
     std::vector<float> lowPassWarp, highPassWarp;
     CrushHold crushHold;
 };
+
+} // namespace vemla

@@ -3,6 +3,9 @@
 #include "conductor/StyleTable.h"
 #include "voices/AcidPatchTable.h"
 
+namespace vemla
+{
+
 namespace TrackSoundSource
 {
 juce::StringArray acidPieces (const juce::String& source)
@@ -46,3 +49,5 @@ int styleForAutomaticKit (int seed, int style, bool playing, int shownSettingsKe
         return style % vemla::styleRowCount;
     return vemla::automaticStyleFor (seed);
 }
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vemla
+{
+
 /** The forms of a track's sound source text.
 
     "synt" plays the track's built-in voice, "vemla:<row>:<seed>" an acid patch, an empty text
@@ -48,3 +51,5 @@ namespace TrackSoundSource
 */
 int styleForAutomaticKit (int seed, int style, bool playing, int shownSettingsKey, int shownStyle,
                           bool learnedStyleActive) noexcept;
+
+} // namespace vemla

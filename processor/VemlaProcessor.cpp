@@ -11,6 +11,9 @@
 #include <cmath>
 #include <limits>
 
+namespace vemla
+{
+
 namespace
 {
 // Hits this close below a sample boundary count as on it (in samples).
@@ -28,7 +31,7 @@ bool isOn (const std::atomic<float>* value) noexcept
 //==============================================================================
 VemlaProcessor::VemlaProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "VEMLA", createParameterLayout()),
+      parameterTree (*this, nullptr, "VEMLA", createParameterLayout()),
       aliveToken (std::make_shared<int> (0))
 {
     for (auto& e : events)
@@ -56,7 +59,7 @@ void VemlaProcessor::fetchParameterPointers()
     namespace id = ParameterIds;
     auto get = [this] (const juce::String& parameterId)
     {
-        auto* value = parameters.getRawParameterValue (parameterId);
+        auto* value = parameterTree.getRawParameterValue (parameterId);
         jassert (value != nullptr);
         return value;
     };
@@ -119,7 +122,7 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
     bank.prepare (sampleRate);
     bank.lanes = &lanes;
     bank.trackEffect = &VemlaProcessor::runTrackEffect;
-    bank.trackEffectContext = &rack;
+    bank.trackEffectContext = &hostRack;
 
     lanes.prepare (sampleRate);
 
@@ -127,7 +130,7 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
     for (auto& e : lastTrackEvent)
         e.track = -1;
 
-    rack.prepare (sampleRate);
+    hostRack.prepare (sampleRate);
     loadMeasurer.reset (sampleRate, juce::jmax (1, maximumExpectedSamplesPerBlock));
 
     // Notes already sent cannot be released here (there is no MIDI buffer): the next
@@ -177,7 +180,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     handlePinRequests();
     applyParameters();
-    rack.playHead.store (getPlayHead());
+    hostRack.playHead.store (getPlayHead());
 
     // Transport.
     TransportState transport;
@@ -204,7 +207,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const bool playing = transport.playing;
     const double bpm = transport.bpm;
     const double ppq = transport.ppq;
-    display.bpm.store (bpm, std::memory_order_relaxed);
+    displayState.bpm.store (bpm, std::memory_order_relaxed);
 
     // MIDI out: nothing may be left sounding after a stop, a jump, a re-prepare or turning it off.
     const bool midiOut = isOn (params.midiUt);
@@ -235,7 +238,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         if (playing && n > 0 && bpm > 1.0 && sampleRate > 0.0)
             count = generateEvents (ppqPiece, bpm, n);
         else
-            conductor.positionKnown = 0;
+            positionKnown = false;
 
         lanes.renderBlock (playing, ppqPiece, bpm, n);
         count = applyLanesToEvents (count, n, bpm);
@@ -258,7 +261,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
                     if (vemla::LaneModulator::addresses (lanes.settings[l], vemla::laneTargetMacro1 + k, t))
                         laneSum += lanes.lane (l).envelope[n / 2] * lanes.settings[l].depth;
 
-                macros[t][k] = juce::jlimit (0.0f, 1.0f, conductor.shownBar.macro[t][k] + laneSum);
+                macros[t][k] = juce::jlimit (0.0f, 1.0f, shownBar.macro[t][k] + laneSum);
                 bank.synthVoice (t).setParam (k, macros[t][k]);
                 bank.sampleVoice (t).setParam (k, macros[t][k]);
                 bank.acidVoice (t).setParam (k, macros[t][k]);
@@ -266,7 +269,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         }
 
         for (int i = 0; i < count; ++i)
-            display.activity[events[i].track].store (1.0f, std::memory_order_relaxed);
+            displayState.activity[events[i].track].store (1.0f, std::memory_order_relaxed);
 
         if (midiOut)
             sendPieceAsMidi (midi, count, pos);
@@ -277,7 +280,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         {
             juce::FloatVectorOperations::clear (hostedLeft[t], n);
             juce::FloatVectorOperations::clear (hostedRight[t], n);
-            const bool played = rack.processInstrument (t, events, count, macros[t], hostedLeft[t], hostedRight[t], n);
+            const bool played = hostRack.processInstrument (t, events, count, macros[t], hostedLeft[t], hostedRight[t], n);
             bank.hostedInstrument[t] = played ? 1 : 0;
             hostedLeftPointers[t] = hostedLeft[t];
             hostedRightPointers[t] = hostedRight[t];
@@ -293,12 +296,12 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     midiWriter.finishBlock (midi, totalSamples);
 
-    display.playing.store (playing, std::memory_order_relaxed);
-    display.key.store (conductor.root + conductor.shownBar.transposition, std::memory_order_relaxed);
-    display.pinCount.store (pinCount.load (std::memory_order_relaxed), std::memory_order_relaxed);
+    displayState.playing.store (playing, std::memory_order_relaxed);
+    displayState.key.store (keyNote + shownBar.transposition, std::memory_order_relaxed);
+    displayState.pinCount.store (pinsInForce.load (std::memory_order_relaxed), std::memory_order_relaxed);
     publishDisplayState ((int) std::floor ((ppq + totalSamples / sampleRate * bpm / 60.0) * 4.0));
     const double load = loadMeasurer.getLoadAsProportion();
-    display.load.store (std::isfinite (load) ? (float) juce::jlimit (0.0, 1.0, load) : 0.0f, std::memory_order_relaxed);
+    displayState.load.store (std::isfinite (load) ? (float) juce::jlimit (0.0, 1.0, load) : 0.0f, std::memory_order_relaxed);
 }
 
 int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
@@ -307,14 +310,14 @@ int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
     double stepStart = ppqPiece * 4.0;
 
     // Continue exactly where the previous piece ended, without rounding drift.
-    if (conductor.positionKnown != 0 && std::abs (stepStart - conductor.expectedStep) < 0.001)
-        stepStart = conductor.expectedStep;
+    if (positionKnown && std::abs (stepStart - expectedStep) < 0.001)
+        stepStart = expectedStep;
 
     const double stepEnd = stepStart + numSamples * stepsPerSample;
-    conductor.expectedStep = stepEnd;
-    conductor.positionKnown = 1;
+    expectedStep = stepEnd;
+    positionKnown = true;
 
-    const int root = conductor.root;
+    const int root = keyNote;
     int count = 0;
 
     // One step before the piece: a hit shifted late by up to a step still falls into it.
@@ -340,11 +343,11 @@ int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
             if (st.hit == 0)
                 continue;
 
-            if (! stepSounds (st, conductor.settings.seed, s, t))
+            if (! stepSounds (st, conductor.getSettings().seed, s, t))
                 continue;
 
-            const auto& style = vemla::styleRecordFor (bp.style, conductor.settings.learnedStyle);
-            const double offset = stepDelayInSteps (st, t, s, bp, style, conductor.swing);
+            const auto& style = vemla::styleRecordFor (bp.style, conductor.getSettings().learnedStyle);
+            const double offset = stepDelayInSteps (st, t, s, bp, style, swingAmount);
 
             // The sample the hit falls on. Rounding noise in the running step position differs
             // with the block sizes, so a hit within a millionth of a sample below a sample
@@ -371,7 +374,7 @@ int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
 
     sortEventsByOffset (events, count);
 
-    conductor.shownBar = conductor.barPattern ((int) (lastStep / vemla::stepsPerBar));
+    shownBar = conductor.barPattern ((int) (lastStep / vemla::stepsPerBar));
     return count;
 }
 
@@ -408,7 +411,9 @@ bool VemlaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
+} // namespace vemla
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new VemlaProcessor();
+    return new vemla::VemlaProcessor();
 }

@@ -16,6 +16,9 @@
 #include <memory>
 #include <optional>
 
+namespace vemla
+{
+
 /** The plug-in's audio processor: the root owner of everything that makes sound.
 
     The VST3 client and the standalone shell create it through createPluginFilter; both
@@ -30,7 +33,6 @@ class VemlaProcessor : public juce::AudioProcessor,
 public:
     static constexpr int trackCount = vemla::trackCount;
     static constexpr int maxPins = 32;
-    static constexpr int maxPendingStutter = 128;
 
     VemlaProcessor();
     ~VemlaProcessor() override;
@@ -65,29 +67,20 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     /** The conductor settings the parameters call for now. Safe on any thread. */
-    vemla::ConductorSettings readConductorSettings() const;
+    ConductorSettings readConductorSettings() const;
 
-    /** Turns the parameters into conductor, voice-bank and lane settings; once per block. */
-    void applyParameters();
+    /** The instrument's host parameters. Message thread. */
+    juce::AudioProcessorValueTreeState& parameterState() noexcept { return parameterTree; }
+    const juce::AudioProcessorValueTreeState& parameterState() const noexcept { return parameterTree; }
 
-    /** The voice bank's route to a track's hosted effect; the context is the rack. */
-    static void runTrackEffect (void* context, int track, float* left, float* right, int numSamples);
+    /** The snapshot the audio thread publishes at the end of every block; any thread reads it. */
+    const DisplayState& display() const noexcept { return displayState; }
 
-    /** Applies the lanes that act on notes (Ton, Stutter) to the piece's events and sorts
-        them again; returns the new event count. */
-    int applyLanesToEvents (int count, int numSamples, double bpm);
+    /** A track's hit indicator since the last call (1 after a hit), reset to 0; 0 for a bad track. */
+    float takeTrackActivity (int track) noexcept;
 
-    /** Serves the editor's pin requests when the pin lock is free; audio thread only. */
-    void handlePinRequests();
-
-    /** Publishes the display snapshot at the end of a block. */
-    void publishDisplayState (int currentStep);
-
-    /** Writes a note event as MIDI at a position in the block. */
-    void sendEventAsMidi (juce::MidiBuffer& midi, const NoteEvent& event, int samplePosition);
-
-    /** Writes a note-off for every note sent and not yet released. */
-    void releaseHeldMidiNotes (juce::MidiBuffer& midi);
+    /** The rack of hosted plug-ins on the six tracks. */
+    HostRack& rack() noexcept { return hostRack; }
 
     //==============================================================================
     /** Track sounds: "synt", "vemla:<row>:<seed>", a sample name, or empty for the kit's sample.
@@ -100,6 +93,9 @@ public:
     int resolveKitIndex() const;
     juce::String getCurrentKitName() const;
     static juce::String getTrackName (int track);
+
+    /** The kit the track sounds were loaded for; -1 before the first load. */
+    int loadedKitIndex() const noexcept { return loadedKit; }
 
     /** Reloads the track sounds when the kit the settings call for has changed; the 100 ms
         timer calls it, so a kit or style change reaches the tracks within 100 ms. */
@@ -116,6 +112,10 @@ public:
     void addIdea (IdeaRecord&& idea);
     juce::String stepIdea (int step);
     juce::String describeCurrentIdea();
+
+    /** Ideas in the history, and the one in force (-1 when there is none). */
+    int ideaCount() const noexcept;
+    int currentIdeaIndex() const noexcept;
 
     /** A new song: seed, style, kit and key. Returns the new idea's caption. */
     juce::String newIdea();
@@ -143,6 +143,15 @@ public:
     juce::String learnStyleFromMidi (const juce::Array<juce::File>& files);
 
     //==============================================================================
+    /** Pins the bar playing now (GILLA); the audio thread serves the request at its next block. */
+    void requestPin() noexcept { pinBarRequest.store (true); }
+
+    /** Removes the latest pin (ÅNGRA); served by the audio thread like requestPin. */
+    void requestUnpin() noexcept { unpinRequest.store (true); }
+
+    /** The pins in force. */
+    int pinCount() const noexcept { return pinsInForce.load (std::memory_order_relaxed); }
+
     /** Takes the pin lock from the message thread: one attempt, then 20 more, then one after
         each yield. The audio thread never waits for it. */
     void lockPins() noexcept;
@@ -153,7 +162,7 @@ public:
     void requestPinReplacement (const PinnedBar* pins, int count);
 
     //==============================================================================
-    /** A listener for the note events of every piece (tests and tools only): called on the
+    /** Test seam: a listener for the note events of every piece (tests and tools only): called on the
         audio thread with the piece's final events and the piece's position in the block. */
     using EventObserver = void (*) (void* context, const NoteEvent* events, int count,
                                     int piecePosition, int pieceLength);
@@ -162,13 +171,43 @@ public:
     /** Whether the song follows the own transport (`spela`, `tempo`) instead of the host's play
         head; true in the standalone program. */
     bool usesOwnTransport() const noexcept;
+
+    /** Test seam: plays from the own transport (or the host's) whatever the wrapper is. */
     void setUsesOwnTransport (bool own) noexcept { ownTransport = own; }
 
+    /** Test seam: tests reach the audio thread's bookkeeping through this class of their own. */
+    friend struct ProcessorProbe;
+
+private:
+    static constexpr int maxPendingStutter = 128;
+
+    /** Turns the parameters into conductor, voice-bank and lane settings; once per block. */
+    void applyParameters();
+
+    /** The voice bank's route to a track's hosted effect; the context is the rack. */
+    static void runTrackEffect (void* context, int track, float* left, float* right, int numSamples);
+
+    /** Applies the lanes that act on notes (Ton, Stutter) to the piece's events and sorts
+        them again; returns the new event count. */
+    int applyLanesToEvents (int count, int numSamples, double bpm);
+
+    /** Serves the editor's pin requests when the pin lock is free; audio thread only. */
+    void handlePinRequests();
+
+    /** Publishes the display snapshot at the end of a block. */
+    void publishDisplayState (int currentStep);
+
+    /** Writes a note event as MIDI at a position in the block. */
+    void sendEventAsMidi (juce::MidiBuffer& midi, const NoteEvent& event, int samplePosition);
+
+    /** Writes a note-off for every note sent and not yet released. */
+    void releaseHeldMidiNotes (juce::MidiBuffer& midi);
+
     //==============================================================================
-    juce::AudioProcessorValueTreeState parameters;
-    DisplayState display;
-    vemla::HostRack rack;
-    vemla::Conductor conductor;
+    juce::AudioProcessorValueTreeState parameterTree;
+    DisplayState displayState;
+    HostRack hostRack;
+    Conductor conductor;
     VoiceBank bank;
 
     NoteEvent events[maxEventsPerPiece] {};
@@ -179,11 +218,19 @@ public:
     double lastTempo = -1.0;
     double standalonePosition = 0.0;
     bool wasPlaying = false;
-    vemla::ConductorSettings lastSettings;
+    ConductorSettings lastSettings;
     bool lastSettingsValid = false;
     std::atomic<int> midiRootOverride { -1 };
     int lastRootIndex = -1;
+    int keyNote = 43;                 ///< MIDI note of the key for BAS and STAB
+    float swingAmount = 0.0f;         ///< the user's swing
     juce::AudioProcessLoadMeasurer loadMeasurer;
+
+    // The transport as the conductor's bars are read: where the previous piece ended, so the
+    // next one continues without rounding drift, and the bar shown and pinned.
+    bool positionKnown = false;
+    double expectedStep = 0.0;
+    BarPattern shownBar;
 
     LearnedStyle learnedStyles[2];
     std::atomic<int> activeLearnedStyle { -1 };
@@ -191,7 +238,7 @@ public:
 
     PinnedBar pinnedBars[maxPins] {};
     int pinStamps[maxPins] {};
-    std::atomic<int> pinCount { 0 };
+    std::atomic<int> pinsInForce { 0 };
     int pinStampCounter = 0;
     std::atomic<int> pinChangeCounter { 0 };
     std::atomic<bool> pinBarRequest { false }, unpinRequest { false }, clearPinsRequest { false };
@@ -199,18 +246,17 @@ public:
 
     std::shared_ptr<int> aliveToken;
 
-    vemla::LaneModulator lanes;
+    LaneModulator lanes;
     NoteEvent lastTrackEvent[trackCount] {};
     NoteEvent pendingStutter[maxPendingStutter] {};
     int pendingStutterCount = 0;
 
     juce::String trackSoundSources[trackCount];
-    int loadedKitIndex = -1;
+    int loadedKit = -1;
     juce::String loadedSoundNames[trackCount];
 
-    IdeaHistory ideas;
+    IdeaHistory ideaHistory;
 
-private:
     /** Stores the settings in force into the idea in force (a first idea when there is none),
         so the arrows lead back to them after a new idea. */
     void keepCurrentIdea();
@@ -281,3 +327,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemlaProcessor)
 };
+
+} // namespace vemla

@@ -6,6 +6,9 @@
 #include "processor/ParameterLayout.h"
 #include "processor/StyleLearner.h"
 
+namespace vemla
+{
+
 namespace
 {
     const juce::String middleDot = juce::String::fromUTF8 ("  \xc2\xb7  ");
@@ -37,22 +40,22 @@ namespace
 //==============================================================================
 void VemlaProcessor::setParameterById (const juce::String& id, float plainValue)
 {
-    ::setParameterById (parameters, id, plainValue);
+    vemla::setParameterById (parameterTree, id, plainValue);
 }
 
 void VemlaProcessor::randomiseLane (int lane)
 {
-    ::randomiseLane (parameters, lane, userDice());
+    vemla::randomiseLane (parameterTree, lane, userDice());
 }
 
 juce::String VemlaProcessor::newLanes()
 {
-    return ::newLanes (parameters, userDice());
+    return vemla::newLanes (parameterTree, userDice());
 }
 
 IdeaRecord VemlaProcessor::captureIdea()
 {
-    auto idea = captureIdeaParameters (parameters);
+    auto idea = captureIdeaParameters (parameterTree);
     for (int t = 0; t < trackCount; ++t)
         idea.sounds[t] = trackSoundSources[t];
     return idea;
@@ -60,7 +63,7 @@ IdeaRecord VemlaProcessor::captureIdea()
 
 void VemlaProcessor::applyIdea (const IdeaRecord& idea)
 {
-    applyIdeaParameters (parameters, idea);
+    applyIdeaParameters (parameterTree, idea);
     for (int t = 0; t < trackCount; ++t)
         trackSoundSources[t] = idea.sounds[t];
 
@@ -72,21 +75,31 @@ void VemlaProcessor::applyIdea (const IdeaRecord& idea)
 
 void VemlaProcessor::addIdea (IdeaRecord&& idea)
 {
-    ideas.add (std::move (idea));
+    ideaHistory.add (std::move (idea));
 }
 
 juce::String VemlaProcessor::stepIdea (int step)
 {
-    if (ideas.isEmpty())
+    if (ideaHistory.isEmpty())
         return juce::String::fromUTF8 ("Inga idéer än. Tryck NY IDÉ.");
 
-    ideas.currentIdea() = captureIdea();
+    ideaHistory.currentIdea() = captureIdea();
 
-    const auto next = ideas.indexAfterStep (step);
-    if (ideas.moveTo (next))
-        applyIdea (ideas[next]);
+    const auto next = ideaHistory.indexAfterStep (step);
+    if (ideaHistory.moveTo (next))
+        applyIdea (ideaHistory[next]);
 
     return describeCurrentIdea();
+}
+
+int VemlaProcessor::ideaCount() const noexcept
+{
+    return ideaHistory.size();
+}
+
+int VemlaProcessor::currentIdeaIndex() const noexcept
+{
+    return ideaHistory.isEmpty() ? -1 : ideaHistory.currentIndex();
 }
 
 juce::String VemlaProcessor::currentStyleName() const
@@ -105,7 +118,7 @@ juce::String VemlaProcessor::describeCurrentIdea()
 {
     const auto root = juce::jlimit (0, 11, (int) params.rot->load());
 
-    return juce::String::fromUTF8 ("IDÉ ") + juce::String (ideas.currentIndex() + 1) + "/" + juce::String (ideas.size())
+    return juce::String::fromUTF8 ("IDÉ ") + juce::String (ideaHistory.currentIndex() + 1) + "/" + juce::String (ideaHistory.size())
          + middleDot + currentStyleName()
          + middleDot + "kit " + getCurrentKitName()
          + middleDot + noteNameChoices[root] + "m";
@@ -115,10 +128,10 @@ juce::String VemlaProcessor::describeCurrentIdea()
 void VemlaProcessor::keepCurrentIdea()
 {
     // The settings in force are the idea being left: store them so the arrow leads back.
-    if (ideas.isEmpty())
-        ideas.add (captureIdea());
+    if (ideaHistory.isEmpty())
+        ideaHistory.add (captureIdea());
     else
-        ideas.currentIdea() = captureIdea();
+        ideaHistory.currentIdea() = captureIdea();
 }
 
 juce::String VemlaProcessor::newIdea()
@@ -140,7 +153,7 @@ juce::String VemlaProcessor::newIdea()
         sound = {};
 
     addIdea (std::move (idea));
-    applyIdea (ideas.currentIdea());
+    applyIdea (ideaHistory.currentIdea());
     return describeCurrentIdea();
 }
 
@@ -156,8 +169,8 @@ juce::String VemlaProcessor::similarIdea()
         idea.stil = vemla::automaticStyleFor (settings.seed) + 1;
 
     // Keep the kit in force too, for the same reason.
-    if (idea.kit == 0 && juce::isPositiveAndBelow (loadedKitIndex, vemla::kitCount))
-        idea.kit = loadedKitIndex + 1;
+    if (idea.kit == 0 && juce::isPositiveAndBelow (loadedKit, vemla::kitCount))
+        idea.kit = loadedKit + 1;
 
     auto& random = userDice();
     auto seed = idea.seed;
@@ -166,7 +179,7 @@ juce::String VemlaProcessor::similarIdea()
     idea.seed = seed;
 
     addIdea (std::move (idea));
-    applyIdea (ideas.currentIdea());
+    applyIdea (ideaHistory.currentIdea());
     return describeCurrentIdea();
 }
 
@@ -186,7 +199,7 @@ juce::String VemlaProcessor::spark()
     const auto styleRow = settings.style < 0 ? vemla::automaticStyleFor (settings.seed)
                                              : settings.style % vemla::styleRowCount;
     auto kits = suggestedKitChoices (styleRow);
-    kits.removeFirstMatchingValue (loadedKitIndex + 1);
+    kits.removeFirstMatchingValue (loadedKit + 1);
 
     juce::Array<int> kinds;
     for (int kind = 0; kind < kindCount; ++kind)
@@ -275,7 +288,7 @@ juce::String VemlaProcessor::exportMidiFile (const juce::File& file, int bars)
 {
     const auto playedRoot = midiRootOverride.load();
     const auto root = playedRoot >= 0 ? playedRoot : 36 + juce::jlimit (0, 11, (int) params.rot->load());
-    const auto bpm = display.bpm.load();
+    const auto bpm = displayState.bpm.load();
 
     // The request copies the pins and the learned style, so the pins are read under their lock.
     lockPins();
@@ -284,10 +297,12 @@ juce::String VemlaProcessor::exportMidiFile (const juce::File& file, int bars)
                                                           params.kanaler->load() > 0.5f, bars);
     unlockPins();
 
-    return ::exportMidiFile (request, file);
+    return vemla::exportMidiFile (request, file);
 }
 
 juce::String VemlaProcessor::learnStyleFromMidi (const juce::Array<juce::File>& files)
 {
     return learnStyleIntoInactiveSlot (files, learnedStyles, activeLearnedStyle, learnedStyleSerial);
 }
+
+} // namespace vemla

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace vemla
+{
+
 namespace
 {
 bool isPitchedByNote (int track) noexcept
@@ -133,3 +136,5 @@ int VemlaProcessor::applyLanesToEvents (int count, int numSamples, double bpm)
     sortEventsByOffset (events, count);
     return count;
 }
+
+} // namespace vemla

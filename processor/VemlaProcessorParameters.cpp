@@ -1,5 +1,8 @@
 #include "processor/VemlaProcessor.h"
 
+namespace vemla
+{
+
 namespace
 {
 // A plain value as an integer: truncated toward zero, then held to the range.
@@ -47,7 +50,7 @@ vemla::ConductorSettings VemlaProcessor::readConductorSettings() const
     s.learnedStyle = juce::isPositiveAndBelow (learned, 2) ? &learnedStyles[learned].style : nullptr;
     s.learnedSerial = learnedStyleSerial.load (std::memory_order_relaxed);
     s.pins = pinnedBars;
-    s.pinCount = pinCount.load (std::memory_order_relaxed);
+    s.pinCount = pinsInForce.load (std::memory_order_relaxed);
     s.pinSerial = pinChangeCounter.load (std::memory_order_relaxed);
     return s;
 }
@@ -63,8 +66,8 @@ void VemlaProcessor::applyParameters()
 
     lastSettings = s;
     lastSettingsValid = true;
-    conductor.settings = s;
-    conductor.swing = toFloat (params.svang);
+    conductor.setSettings (s);
+    swingAmount = toFloat (params.svang);
 
     // A played note sets the key until the root choice is changed.
     const int rootIndex = toInt (params.rot, 0, 11);
@@ -74,7 +77,7 @@ void VemlaProcessor::applyParameters()
         lastRootIndex = rootIndex;
     }
     const int playedRoot = midiRootOverride.load();
-    conductor.root = playedRoot >= 0 ? playedRoot : 36 + rootIndex;
+    keyNote = playedRoot >= 0 ? playedRoot : 36 + rootIndex;
 
     for (int t = 0; t < trackCount; ++t)
     {
@@ -111,3 +114,5 @@ void VemlaProcessor::runTrackEffect (void* context, int track, float* left, floa
 {
     static_cast<vemla::HostRack*> (context)->processEffect (track, left, right, numSamples);
 }
+
+} // namespace vemla

@@ -2,6 +2,9 @@
 
 #include <thread>
 
+namespace vemla
+{
+
 //==============================================================================
 void VemlaProcessor::lockPins() noexcept
 {
@@ -64,7 +67,7 @@ void VemlaProcessor::handlePinRequests()
     if (! pinsLock.compare_exchange_strong (expected, 1, std::memory_order_acquire))
         return;
 
-    int count = pinCount.load (std::memory_order_relaxed);
+    int count = pinsInForce.load (std::memory_order_relaxed);
 
     // A whole list from the message thread (a restored state) comes first.
     if (replacePinsRequest.exchange (false))
@@ -87,7 +90,7 @@ void VemlaProcessor::handlePinRequests()
 
     if (pinBarRequest.exchange (false) && count < maxPins)
     {
-        const int bar = juce::jmax (0, conductor.shownBar.bar + 1);
+        const int bar = juce::jmax (0, shownBar.bar + 1);
 
         int i = 0;
         while (i < count && pinnedBars[i].bar < bar)
@@ -105,7 +108,7 @@ void VemlaProcessor::handlePinRequests()
 
         pinnedBars[i].bar = bar;
         for (int t = 0; t < trackCount; ++t)
-            pinnedBars[i].tracks[t] = conductor.shownBar.tracks[t];
+            pinnedBars[i].tracks[t] = shownBar.tracks[t];
 
         pinStamps[i] = ++pinStampCounter;
         pinChangeCounter.fetch_add (1);
@@ -127,11 +130,18 @@ void VemlaProcessor::handlePinRequests()
         pinChangeCounter.fetch_add (1);
     }
 
-    pinCount.store (count, std::memory_order_relaxed);
+    pinsInForce.store (count, std::memory_order_relaxed);
     unlockPins();
 }
 
 //==============================================================================
+float VemlaProcessor::takeTrackActivity (int track) noexcept
+{
+    if (! juce::isPositiveAndBelow (track, trackCount))
+        return 0.0f;
+    return displayState.activity[track].exchange (0.0f, std::memory_order_relaxed);
+}
+
 void VemlaProcessor::publishDisplayState (int currentStep)
 {
     constexpr auto relaxed = std::memory_order_relaxed;
@@ -139,12 +149,12 @@ void VemlaProcessor::publishDisplayState (int currentStep)
     for (int l = 0; l < vemla::laneCount; ++l)
     {
         const auto& lane = lanes.lane (l);
-        display.laneLevels[l].store (lane.displayLevel, relaxed);
-        display.laneSteps[l].store (lane.gridIndex, relaxed);
-        display.laneRotations[l].store (lane.rotationBump, relaxed);
+        displayState.laneLevels[l].store (lane.displayLevel, relaxed);
+        displayState.laneSteps[l].store (lane.gridIndex, relaxed);
+        displayState.laneRotations[l].store (lane.rotationBump, relaxed);
     }
 
-    const auto& shown = conductor.shownBar;
+    const auto& shown = shownBar;
     for (int t = 0; t < trackCount; ++t)
     {
         const auto& pattern = shown.tracks[t];
@@ -154,30 +164,32 @@ void VemlaProcessor::publishDisplayState (int currentStep)
             if (pattern.steps[i].hit != 0)
                 mask |= 1u << i;
 
-        display.stepMasks[t].store (mask, relaxed);
-        display.stepCounts[t].store (pattern.stepCount, relaxed);
-        display.enabled[t].store (shown.enabled[t] != 0, relaxed);
+        displayState.stepMasks[t].store (mask, relaxed);
+        displayState.stepCounts[t].store (pattern.stepCount, relaxed);
+        displayState.enabled[t].store (shown.enabled[t] != 0, relaxed);
     }
 
-    display.currentStep.store (currentStep, relaxed);
-    display.bar.store (shown.bar, relaxed);
-    display.sectionType.store (shown.sectionType, relaxed);
-    display.energy.store (shown.energy, relaxed);
-    display.style.store (shown.style, relaxed);
-    display.nextStyle.store (shown.nextStyle, relaxed);
-    display.cycleStart.store (shown.cycleStart, relaxed);
-    display.cycle.store (shown.cycle, relaxed);
-    display.density.store (shown.density, relaxed);
-    display.targetDensity.store (shown.targetDensity, relaxed);
-    display.settingsKey.store (conductor.settings.seed * 64 + conductor.settings.style + 1, relaxed);
+    displayState.currentStep.store (currentStep, relaxed);
+    displayState.bar.store (shown.bar, relaxed);
+    displayState.sectionType.store (shown.sectionType, relaxed);
+    displayState.energy.store (shown.energy, relaxed);
+    displayState.style.store (shown.style, relaxed);
+    displayState.nextStyle.store (shown.nextStyle, relaxed);
+    displayState.cycleStart.store (shown.cycleStart, relaxed);
+    displayState.cycle.store (shown.cycle, relaxed);
+    displayState.density.store (shown.density, relaxed);
+    displayState.targetDensity.store (shown.targetDensity, relaxed);
+    displayState.settingsKey.store (conductor.getSettings().seed * 64 + conductor.getSettings().style + 1, relaxed);
 
-    const auto& plan = conductor.generator.currentPlan();
+    const auto& plan = conductor.currentPlan();
     const int sections = juce::jlimit (0, DisplayState::maxSections, (int) plan.count);
     for (int i = 0; i < sections; ++i)
     {
-        display.sectionTypes[i].store (plan.sections[i].type, relaxed);
-        display.sectionStarts[i].store (plan.sections[i].start, relaxed);
+        displayState.sectionTypes[i].store (plan.sections[i].type, relaxed);
+        displayState.sectionStarts[i].store (plan.sections[i].start, relaxed);
     }
-    display.sectionCount.store (sections, relaxed);
-    display.planLength.store (juce::jmax (1, conductor.generator.lastCycleLength()), relaxed);
+    displayState.sectionCount.store (sections, relaxed);
+    displayState.planLength.store (juce::jmax (1, conductor.lastCycleLength()), relaxed);
 }
+
+} // namespace vemla

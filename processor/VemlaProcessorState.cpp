@@ -1,5 +1,8 @@
 #include "processor/VemlaProcessor.h"
 
+namespace vemla
+{
+
 namespace
 {
 /** How long a state request from another thread waits for the message thread before it
@@ -28,7 +31,7 @@ struct VemlaProcessor::PendingRestore
 void VemlaProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     PluginStateContent content;
-    content.parameters = parameters.copyState();
+    content.parameters = parameterTree.copyState();
 
     auto parts = copyMessageThreadParts();
     content.rack = parts.rack;
@@ -42,7 +45,7 @@ void VemlaProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (replacePinsRequest.load())
         content.pins.assign (stagedPins, stagedPins + stagedPinCount);   // a load the audio thread has not taken yet
     else
-        content.pins.assign (pinnedBars, pinnedBars + juce::jlimit (0, (int) maxPins, pinCount.load()));
+        content.pins.assign (pinnedBars, pinnedBars + juce::jlimit (0, (int) maxPins, pinsInForce.load()));
     unlockPins();
 
     writePluginState (content, destData);
@@ -92,7 +95,7 @@ VemlaProcessor::MessageThreadParts VemlaProcessor::copyMessageThreadParts()
     }
 
     if (! parts.rack.isValid())
-        parts.rack = rack.saveState();
+        parts.rack = hostRack.saveState();
 
     return parts;
 }
@@ -130,7 +133,7 @@ VemlaProcessor::MessageThreadParts VemlaProcessor::takeMessageThreadParts()
     }
 
     if (! parts.rack.isValid())
-        parts.rack = rack.saveState();
+        parts.rack = hostRack.saveState();
 
     rememberMessageThreadParts (parts);
     return parts;
@@ -202,12 +205,12 @@ void VemlaProcessor::applyRestoredParameters (const juce::ValueTree& stored)
         return;
 
     // Only this instrument's own parameters; one the state lacks keeps its value.
-    juce::ValueTree tree (parameters.state.getType());
+    juce::ValueTree tree (parameterTree.state.getType());
     for (const auto& child : stored)
-        if (parameters.getParameter (child.getProperty ("id").toString()) != nullptr)
+        if (parameterTree.getParameter (child.getProperty ("id").toString()) != nullptr)
             tree.appendChild (child.createCopy(), nullptr);
 
-    parameters.replaceState (tree);
+    parameterTree.replaceState (tree);
 }
 
 void VemlaProcessor::putSoundsAndLearnedStyleInForce (PendingRestore& pending)
@@ -256,7 +259,7 @@ void VemlaProcessor::finishPendingRestore()
     putSoundsAndLearnedStyleInForce (*pending);
 
     if (pending->rack.isValid())
-        rack.restoreState (pending->rack);
+        hostRack.restoreState (pending->rack);
 
     {
         const juce::ScopedLock hold (pendingRestoreLock);
@@ -264,7 +267,7 @@ void VemlaProcessor::finishPendingRestore()
             pendingRestore.reset();
     }
 
-    loadedKitIndex = -1;
+    loadedKit = -1;
     reloadTrackSounds();
 }
 
@@ -273,3 +276,5 @@ bool VemlaProcessor::isRestorePending() const
     const juce::ScopedLock hold (pendingRestoreLock);
     return pendingRestore != nullptr;
 }
+
+} // namespace vemla

@@ -5,6 +5,9 @@
 #include "processor/TrackSoundSource.h"
 #include "voices/SampleBank.h"
 
+namespace vemla
+{
+
 namespace
 {
 int seedParameter (const juce::AudioProcessorValueTreeState& parameters)
@@ -94,8 +97,8 @@ int VemlaProcessor::resolveKitIndex() const
 
     const auto settings = readConductorSettings();
     const int style = styleForAutomaticKit (settings.seed, settings.style,
-                                            display.playing.load(), display.settingsKey.load(),
-                                            display.style.load(), activeLearnedStyle.load() >= 0);
+                                            displayState.playing.load(), displayState.settingsKey.load(),
+                                            displayState.style.load(), activeLearnedStyle.load() >= 0);
 
     if (style >= vemla::styleRowCount)
         return kitRowNamed ("Start Ren");
@@ -107,13 +110,13 @@ int VemlaProcessor::resolveKitIndex() const
     if (names == 0)
         return 0;
 
-    const int row = kitRowNamed (list[seedParameter (parameters) % names]);
+    const int row = kitRowNamed (list[seedParameter (parameterTree) % names]);
     return row >= 0 ? row : 0;
 }
 
 juce::String VemlaProcessor::getCurrentKitName() const
 {
-    return juce::isPositiveAndBelow (loadedKitIndex, vemla::kitCount) ? juce::String::fromUTF8 (vemla::kitTable[loadedKitIndex].name)
+    return juce::isPositiveAndBelow (loadedKit, vemla::kitCount) ? juce::String::fromUTF8 (vemla::kitTable[loadedKit].name)
                                                                 : juce::String();
 }
 
@@ -126,8 +129,8 @@ void VemlaProcessor::reloadTrackSounds()
 {
     auto& samples = vemla::SampleBank::instance();
 
-    loadedKitIndex = juce::jlimit (0, vemla::kitCount - 1, resolveKitIndex());
-    const auto& kit = vemla::kitTable[loadedKitIndex];
+    loadedKit = juce::jlimit (0, vemla::kitCount - 1, resolveKitIndex());
+    const auto& kit = vemla::kitTable[loadedKit];
 
     for (int t = 0; t < trackCount; ++t)
     {
@@ -180,7 +183,7 @@ void VemlaProcessor::reloadTrackSounds()
 
 void VemlaProcessor::followKit()
 {
-    if (resolveKitIndex() != loadedKitIndex)
+    if (resolveKitIndex() != loadedKit)
         reloadTrackSounds();
 }
 
@@ -189,3 +192,5 @@ void VemlaProcessor::timerCallback()
     followKit();
     refreshStateCopies();
 }
+
+} // namespace vemla

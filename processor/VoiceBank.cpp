@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vemla
+{
+
 namespace
 {
 constexpr float silentSend = 0.0001f;
@@ -315,3 +318,5 @@ void VoiceBank::writeOutput (float* outLeft, float* outRight, int n)
         outRight[i] *= outputCeiling;
     }
 }
+
+} // namespace vemla

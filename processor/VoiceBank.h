@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+namespace vemla
+{
+
 /** The processor's sound engine room: the eighteen voices (per track a synthesised, a
     sample and an acid voice) and the mixer behind them.
 
@@ -120,3 +123,5 @@ private:
     float pumpLevel = 0.0f;
     bool pumpTrigger = false;
 };
+
+} // namespace vemla

@@ -6,7 +6,8 @@
 #include <atomic>
 #include <memory>
 
-#include "processor/ProcessorRecords.h"
+#include "conductor/NoteEvent.h"
+#include "conductor/PatternRecords.h"
 #include "rack/MacroMapping.h"
 
 namespace vemla
@@ -22,7 +23,7 @@ namespace vemla
     class HostRack
     {
     public:
-        static constexpr int numTracks = 6;
+        static constexpr int numTracks = vemla::trackCount;
         static constexpr int numMacros = 4;
         static constexpr int blockSizeForPlugins = 512;
         static constexpr int maxPendingNoteOffs = 128;
@@ -116,7 +117,7 @@ namespace vemla
         //==============================================================================
         /** Audio thread: plays the track's notes of this piece on its instrument plug-in and
             adds its sound to the track buffers. False when the slot is empty or busy. */
-        bool processInstrument (int track, const ::NoteEvent* events, int numEvents,
+        bool processInstrument (int track, const NoteEvent* events, int numEvents,
                                 const float* macroValues, float* left, float* right, int numSamples);
 
         /** Audio thread: replaces the track's sound by the output of its effect plug-in;

@@ -28,7 +28,7 @@ namespace vemla
         }
     }
 
-    bool HostRack::processInstrument (int track, const ::NoteEvent* events, int numEvents,
+    bool HostRack::processInstrument (int track, const NoteEvent* events, int numEvents,
                                       const float* macroValues, float* left, float* right, int numSamples)
     {
         if (! isTrack (track))

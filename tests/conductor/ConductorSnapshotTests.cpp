@@ -20,7 +20,7 @@ namespace
     std::vector<BarPattern> regeneratedFromStart (const ConductorSettings& settings, int last)
     {
         auto conductor = std::make_unique<Conductor>();
-        conductor->settings = settings;
+        conductor->setSettings (settings);
         std::vector<BarPattern> bars;
         bars.reserve ((size_t) last + 1);
 
@@ -156,7 +156,7 @@ TEST (ConductorSnapshots, BarsAfterJumpsEqualBarsRegeneratedFromTheStart)
         {
             auto conductor = std::make_unique<Conductor>();
             conductor->prepare (capacity);
-            conductor->settings = song.settings;
+            conductor->setSettings (song.settings);
 
             for (int bar : jumpTargets (walk++, lastBar))
                 ASSERT_TRUE (sameBar (conductor->barPattern (bar), reference[(size_t) bar]))
@@ -180,13 +180,13 @@ TEST (ConductorSnapshots, ASettingChangedMidSongMakesJumpsRegenerateWithTheNewVa
 
     auto conductor = std::make_unique<Conductor>();
     conductor->prepare (8);
-    conductor->settings = calm;
+    conductor->setSettings (calm);
 
     for (int b = 0; b <= 900; ++b)
         ASSERT_TRUE (sameBar (conductor->barPattern (b), calmBars[(size_t) b])) << b;
 
     // Playing on, the bar grows from the calm history; a jump anywhere regenerates all wild.
-    conductor->settings = wild;
+    conductor->setSettings (wild);
     const BarPattern mixed = conductor->barPattern (901);
     EXPECT_FALSE (sameBar (mixed, calmBars[901]));
     EXPECT_FALSE (sameBar (mixed, wildBars[901]));
@@ -195,7 +195,7 @@ TEST (ConductorSnapshots, ASettingChangedMidSongMakesJumpsRegenerateWithTheNewVa
         ASSERT_TRUE (sameBar (conductor->barPattern (bar), wildBars[(size_t) bar])) << bar;
 
     // And back to the calm value: the snapshots made under the wild one are not used.
-    conductor->settings = calm;
+    conductor->setSettings (calm);
     for (int bar : { 1000, 12, 1150, 640 })
         ASSERT_TRUE (sameBar (conductor->barPattern (bar), calmBars[(size_t) bar])) << bar;
 }
@@ -209,21 +209,21 @@ TEST (ConductorSnapshots, AJumpDeepIntoASongRegeneratesOnlyAFewBars)
 
     auto conductor = std::make_unique<Conductor>();
     conductor->prepare();
-    conductor->settings = settings;
+    conductor->setSettings (settings);
     const BarPattern deep = conductor->barPattern (1000000); // the first visit makes the whole way
 
     // The default set thins to one snapshot every 256 bars for a song of a million bars.
     for (int bar : { 999999, 3, 500000, 1000000, 765432, 1000, 999000 })
     {
-        const auto before = conductor->generator.generatedBarCount();
+        const auto before = conductor->generatedBarCount();
         const auto& pattern = conductor->barPattern (bar);
         EXPECT_EQ (pattern.bar, bar);
-        EXPECT_LE (conductor->generator.generatedBarCount() - before, 256) << bar;
+        EXPECT_LE (conductor->generatedBarCount() - before, 256) << bar;
     }
 
     EXPECT_TRUE (sameBar (conductor->barPattern (1000000), deep));
 
     auto direct = std::make_unique<Conductor>();
-    direct->settings = settings;
+    direct->setSettings (settings);
     EXPECT_TRUE (sameBar (direct->barPattern (765432), conductor->barPattern (765432)));
 }

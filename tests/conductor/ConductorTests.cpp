@@ -17,7 +17,7 @@ namespace
     std::vector<BarPattern> barsInOrder (const ConductorSettings& settings, int last)
     {
         auto conductor = std::make_unique<Conductor>();
-        conductor->settings = settings;
+        conductor->setSettings (settings);
         std::vector<BarPattern> bars;
 
         for (int b = 0; b <= last; ++b)
@@ -47,7 +47,7 @@ TEST (Conductor, GeneratingABarDirectlyEqualsGeneratingUpToIt)
         for (int bar : { 0, 1, 17, 64, 129, 300 })
         {
             auto direct = std::make_unique<Conductor>();
-            direct->settings = settings;
+            direct->setSettings (settings);
             EXPECT_TRUE (sameBar (direct->barPattern (bar), inOrder[(size_t) bar])) << seed << " bar " << bar;
         }
     }
@@ -59,7 +59,7 @@ TEST (Conductor, JumpingAroundGivesTheSameBars)
     const auto inOrder = barsInOrder (settings, 400);
 
     auto conductor = std::make_unique<Conductor>();
-    conductor->settings = settings;
+    conductor->setSettings (settings);
     const int requests[] = { 250, 3, 3, 4, 399, 0, 120, 121, 119, 400, 7, 250, 251, 2 };
 
     for (int bar : requests)
@@ -126,21 +126,21 @@ TEST (Conductor, AskingForTheSameBarTwiceGeneratesOnce)
 {
     Conductor conductor;
     conductor.barPattern (5);
-    const auto count = conductor.generator.generatedBarCount();
+    const auto count = conductor.generatedBarCount();
     EXPECT_EQ (count, 6);
 
     conductor.barPattern (5);
-    EXPECT_EQ (conductor.generator.generatedBarCount(), count);
+    EXPECT_EQ (conductor.generatedBarCount(), count);
 
     conductor.barPattern (6);
     conductor.barPattern (7);
-    EXPECT_EQ (conductor.generator.generatedBarCount(), count + 2);
+    EXPECT_EQ (conductor.generatedBarCount(), count + 2);
 
     conductor.barPattern (6); // still cached
-    EXPECT_EQ (conductor.generator.generatedBarCount(), count + 2);
+    EXPECT_EQ (conductor.generatedBarCount(), count + 2);
 
     conductor.barPattern (3); // gone from the cache: start again from bar 0
-    EXPECT_EQ (conductor.generator.generatedBarCount(), count + 2 + 4);
+    EXPECT_EQ (conductor.generatedBarCount(), count + 2 + 4);
 }
 
 TEST (Conductor, ChangingChaosKeepsTheCacheAndTheHistory)
@@ -151,19 +151,19 @@ TEST (Conductor, ChangingChaosKeepsTheCacheAndTheHistory)
     wild.kaos = 0.95f;
 
     auto conductor = std::make_unique<Conductor>();
-    conductor->settings = calm;
+    conductor->setSettings (calm);
     const BarPattern bar9 = conductor->barPattern (9);
     const BarPattern bar10 = conductor->barPattern (10);
 
-    conductor->settings = wild;
-    const auto count = conductor->generator.generatedBarCount();
+    conductor->setSettings (wild);
+    const auto count = conductor->generatedBarCount();
     EXPECT_TRUE (sameBar (conductor->barPattern (9), bar9));
     EXPECT_TRUE (sameBar (conductor->barPattern (10), bar10));
-    EXPECT_EQ (conductor->generator.generatedBarCount(), count);
+    EXPECT_EQ (conductor->generatedBarCount(), count);
 
     // Bar 11 grows from the calm history with the wild value.
     const BarPattern bar11 = conductor->barPattern (11);
-    EXPECT_EQ (conductor->generator.generatedBarCount(), count + 1);
+    EXPECT_EQ (conductor->generatedBarCount(), count + 1);
     const auto calmBars = barsInOrder (calm, 11);
     EXPECT_FALSE (sameBar (bar11, calmBars[11]));
 
@@ -194,12 +194,12 @@ TEST (Conductor, PlanShapingChangesStartTheSongAgain)
         change.apply (after);
 
         auto conductor = std::make_unique<Conductor>();
-        conductor->settings = before;
+        conductor->setSettings (before);
         conductor->barPattern (4);
         conductor->barPattern (5);
 
         // The generator already stands at bar 5, yet the new settings must not be served old bars.
-        conductor->settings = after;
+        conductor->setSettings (after);
         const auto expected = barsInOrder (after, 5);
         EXPECT_TRUE (sameBar (conductor->barPattern (5), expected[5])) << change.name;
         EXPECT_TRUE (sameBar (conductor->barPattern (4), expected[4])) << change.name;
@@ -278,7 +278,7 @@ TEST (Conductor, APinWithABrokenLengthIsHeldToAValidLoop)
     settings.pinCount = 1;
 
     Conductor conductor;
-    conductor.settings = settings;
+    conductor.setSettings (settings);
 
     for (int b = 0; b < 100; ++b)
     {
@@ -356,31 +356,31 @@ TEST (Conductor, TheLearnedStyleIsUsedWhenChosen)
     settings.locks[Track::hat] = 1;
 
     Conductor conductor;
-    conductor.settings = settings;
+    conductor.setSettings (settings);
     const auto& bar = conductor.barPattern (0);
     EXPECT_EQ (bar.style, 16);
     EXPECT_TRUE (sameTrack (bar.tracks[Track::hat], parseStepString ("x.x.x.x.x.x.")));
 
     // Without a learned style, the setting 16 plays row 0.
     settings.learnedStyle = nullptr;
-    conductor.settings = settings;
+    conductor.setSettings (settings);
     EXPECT_EQ (conductor.barPattern (0).style, 0);
 }
 
 TEST (Conductor, TheGeneratorShowsThePlanOfTheCycleItStandsIn)
 {
     Conductor conductor;
-    conductor.settings = lively (55);
+    conductor.setSettings (lively (55));
     const int firstLength = conductor.barPattern (0).cycleLength;
-    EXPECT_EQ (conductor.generator.getCycleIndex(), 0);
-    EXPECT_EQ (conductor.generator.currentPlan().total, firstLength);
-    EXPECT_EQ (conductor.generator.lastCycleLength(), firstLength);
+    EXPECT_EQ (conductor.getCycleIndex(), 0);
+    EXPECT_EQ (conductor.currentPlan().total, firstLength);
+    EXPECT_EQ (conductor.lastCycleLength(), firstLength);
 
     const auto& later = conductor.barPattern (firstLength + 1);
     EXPECT_EQ (later.cycle, 1);
-    EXPECT_EQ (conductor.generator.getCycleIndex(), 1);
-    EXPECT_EQ (conductor.generator.currentPlan().total, endlessCycleLength (conductor.settings));
-    EXPECT_EQ (conductor.generator.lastCycleLength(), later.cycleLength);
+    EXPECT_EQ (conductor.getCycleIndex(), 1);
+    EXPECT_EQ (conductor.currentPlan().total, endlessCycleLength (conductor.getSettings()));
+    EXPECT_EQ (conductor.lastCycleLength(), later.cycleLength);
 }
 
 TEST (Conductor, ALearnedStyleWithMissingOrWildFieldsStillPlays)
@@ -404,7 +404,7 @@ TEST (Conductor, ALearnedStyleWithMissingOrWildFieldsStillPlays)
     settings.learnedStyle = &learned;
 
     Conductor conductor;
-    conductor.settings = settings;
+    conductor.setSettings (settings);
 
     for (int b = 0; b < 800; ++b)
     {
@@ -425,13 +425,13 @@ TEST (Conductor, TheSameSettingsGiveTheSameMusicOnEveryBuild)
     auto digest = [] (const ConductorSettings& settings)
     {
         auto conductor = std::make_unique<Conductor>();
-        conductor->settings = settings;
+        conductor->setSettings (settings);
         std::uint64_t h = 1;
 
         for (int b = 0; b < 1024; ++b)
         {
             const auto& bar = conductor->barPattern (b);
-            h = seedHash (h, conductor->generator.fingerprint(), (std::uint64_t) bar.transposition);
+            h = seedHash (h, conductor->fingerprint(), (std::uint64_t) bar.transposition);
 
             for (int t = 0; t < trackCount; ++t)
             {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace vemla;
+
 namespace
 {
 PluginStateContent contentOf (const RestoredPluginState& restored)

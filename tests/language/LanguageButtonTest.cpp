@@ -1,6 +1,7 @@
 #include "language/LanguageButton.h"
 #include "language/Translation.h"
 #include "LanguageFlagsGuard.h"
+#include "editor/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@ using vemla::test::LanguageFlagsGuard;
 
 namespace
 {
+    /** The colours the editor gives its language button. */
+    const sprak::Knapp::Colours editorColours { palette::accent, palette::dim, palette::line };
+
     /** How many strongly drawn pixels of a region are near one colour. */
     int pixelsNear (const juce::Image& image, juce::Rectangle<int> region, juce::Colour colour)
     {
@@ -52,7 +56,7 @@ namespace
     {
         const auto w = image.getWidth(), h = image.getHeight();
         const juce::Rectangle<int> left (6, 6, w / 2 - 8, h - 12), right (w / 2 + 2, 6, w / 2 - 8, h - 12);
-        const juce::Colour lit (button.activeColour), dim (button.dimColour);
+        const juce::Colour lit (button.getColours().active), dim (button.getColours().dim);
 
         return { pixelsNear (image, left, lit), pixelsNear (image, right, lit),
                  pixelsNear (image, left, dim), pixelsNear (image, right, dim) };
@@ -71,13 +75,13 @@ namespace
 
 TEST (LanguageButton, HasItsNameTooltipAndColours)
 {
-    sprak::Knapp button;
+    sprak::Knapp button (editorColours);
 
     EXPECT_EQ (button.getName(), "SV | EN");
     EXPECT_EQ (button.getTooltip(), "Svenska / English");
-    EXPECT_EQ (button.activeColour, 0xFFFF8A1Fu);
-    EXPECT_EQ (button.dimColour, 0xFF8B8E91u);
-    EXPECT_EQ (button.frameColour, 0xFF34383Bu);
+    EXPECT_EQ (button.getColours().active.getARGB(), 0xFFFF8A1Fu);
+    EXPECT_EQ (button.getColours().dim.getARGB(), 0xFF8B8E91u);
+    EXPECT_EQ (button.getColours().frame.getARGB(), 0xFF34383Bu);
 }
 
 TEST (LanguageButton, EditorSizeUsesAFontOfNinePointThirtySix)
@@ -90,7 +94,7 @@ TEST (LanguageButton, EditorSizeUsesAFontOfNinePointThirtySix)
 TEST (LanguageButton, EnglishLightsTheRightHalf)
 {
     LanguageFlagsGuard flags (true, true);
-    sprak::Knapp button;
+    sprak::Knapp button (editorColours);
     button.setSize (38, 14);
 
     auto image = paintLarge (button);
@@ -107,7 +111,7 @@ TEST (LanguageButton, SwedishOrNoChoiceLightsTheLeftHalf)
                     Flags { false, true, "language-button-unchosen.png" } })
     {
         LanguageFlagsGuard flags (f.chosen, f.english);
-        sprak::Knapp button;
+        sprak::Knapp button (editorColours);
         button.setSize (38, 14);
 
         auto image = paintLarge (button);
@@ -121,7 +125,7 @@ TEST (LanguageButton, SwedishOrNoChoiceLightsTheLeftHalf)
 TEST (LanguageButton, FrameTurnsActiveWhileHovered)
 {
     LanguageFlagsGuard flags (true, false);
-    sprak::Knapp button;
+    sprak::Knapp button (editorColours);
     button.setSize (38, 14);
 
     auto frameAt = [&button]
@@ -135,6 +139,6 @@ TEST (LanguageButton, FrameTurnsActiveWhileHovered)
     const auto hovered = frameAt();
     button.setState (juce::Button::buttonNormal);
 
-    EXPECT_EQ (resting.withAlpha (1.0f), juce::Colour (button.frameColour));
-    EXPECT_EQ (hovered.withAlpha (1.0f), juce::Colour (button.activeColour));
+    EXPECT_EQ (resting.withAlpha (1.0f), button.getColours().frame);
+    EXPECT_EQ (hovered.withAlpha (1.0f), button.getColours().active);
 }

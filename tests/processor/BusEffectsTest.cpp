@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+using namespace vemla;
+
 namespace
 {
 constexpr float rate = 48000.0f;

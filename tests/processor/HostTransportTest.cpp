@@ -4,6 +4,8 @@
 
 #include <limits>
 
+using namespace vemla;
+
 namespace
 {
 juce::Optional<juce::AudioPlayHead::PositionInfo> hostPosition (bool playing, juce::Optional<double> bpm,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+using namespace vemla;
+
 namespace
 {
     /** The instrument's real parameters on a processor that does nothing else. */

@@ -12,6 +12,8 @@
 #include <memory>
 #include <set>
 
+using namespace vemla;
+
 namespace
 {
 constexpr int ticksPerBar = 4 * midiExportTicksPerQuarter;
@@ -57,11 +59,12 @@ std::vector<double> noteOnTicks (const juce::MidiMessageSequence& sequence)
 // them: hits of enabled tracks whose probability lets them sound; a STAB hit is a four-note chord.
 std::array<int, vemla::trackCount> expectedNoteCounts (const MidiExportRequest& request)
 {
+    auto settings = request.settings;
+    settings.pins = request.pins.empty() ? nullptr : request.pins.data();
+    settings.pinCount = (int) request.pins.size();
+    settings.learnedStyle = request.hasLearnedStyle ? &request.learned.style : nullptr;
     auto conductor = std::make_unique<vemla::Conductor>();
-    conductor->settings = request.settings;
-    conductor->settings.pins = request.pins.empty() ? nullptr : request.pins.data();
-    conductor->settings.pinCount = (int) request.pins.size();
-    conductor->settings.learnedStyle = request.hasLearnedStyle ? &request.learned.style : nullptr;
+    conductor->setSettings (settings);
     std::array<int, vemla::trackCount> counts {};
 
     for (int bar = 0; bar < request.bars; ++bar)
@@ -229,7 +232,7 @@ TEST_F (MidiExport, EveryBarStartsAtItsIndexTimesFourQuarterNotes)
     const std::set<double> kickTicks (kicks.begin(), kicks.end());
 
     auto conductor = std::make_unique<vemla::Conductor>();
-    conductor->settings = request.settings;
+    conductor->setSettings (request.settings);
     int barsChecked = 0;
 
     for (int bar = 0; bar < request.bars; ++bar)
@@ -350,7 +353,7 @@ TEST_F (MidiExport, LearningFromAnExportedStyleGivesBackItsHitPositions)
 
         // Bar by bar, the hit positions the song played against those of the learned loops.
         auto conductor = std::make_unique<vemla::Conductor>();
-        conductor->settings = request.settings;
+        conductor->setSettings (request.settings);
         double overlapSum[vemla::trackCount] {};
 
         for (int bar = 0; bar < request.bars; ++bar)
@@ -408,9 +411,11 @@ TEST_F (MidiExport, StyleSixteenComposesInTheLearnedStyle)
     LearnedStyle learned;
     ASSERT_TRUE (learnStyleFromMidiFiles ({ loop }, learned).learned);
 
+    vemla::ConductorSettings settings;
+    settings.style = vemla::learnedStyleIndex;
+    settings.learnedStyle = &learned.style;
     auto conductor = std::make_unique<vemla::Conductor>();
-    conductor->settings.style = vemla::learnedStyleIndex;
-    conductor->settings.learnedStyle = &learned.style;
+    conductor->setSettings (settings);
 
     for (int bar : { 0, 17, 40 })
     {

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+using namespace vemla;
+
 namespace
 {
 struct SentMessage

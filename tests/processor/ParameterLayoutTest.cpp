@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vemla;
+
 namespace
 {
 juce::String utf8 (const char* text)
@@ -43,7 +45,7 @@ TEST (ParameterLayout, HasTheParametersInHostOrder)
 TEST (ParameterLayout, ValueTextsReadAsTheInstrumentWritesThem)
 {
     VemlaProcessor processor;
-    auto& params = processor.parameters;
+    auto& params = processor.parameterState();
     auto textOf = [&] (const char* id, float plain)
     {
         auto* p = params.getParameter (id);
@@ -80,7 +82,7 @@ TEST (ParameterLayout, DefaultsMatchTheFreshInstrument)
         { "eko0", 0 }, { "eko2", 0.08f }, { "eko3", 0.08f }, { "eko5", 0.15f }, { "lvl3", 1 }, { "las2", 0 },
     };
     for (const auto& d : defaults)
-        EXPECT_NEAR (processor.parameters.getRawParameterValue (d.id)->load(), d.plain, 1.0e-6f) << d.id;
+        EXPECT_NEAR (processor.parameterState().getRawParameterValue (d.id)->load(), d.plain, 1.0e-6f) << d.id;
 }
 
 TEST (ParameterLayout, ChoiceListsHaveTheirFixedEntries)
@@ -88,7 +90,7 @@ TEST (ParameterLayout, ChoiceListsHaveTheirFixedEntries)
     VemlaProcessor processor;
     auto choices = [&] (const char* id)
     {
-        return dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (id))->choices;
+        return dynamic_cast<juce::AudioParameterChoice*> (processor.parameterState().getParameter (id))->choices;
     };
 
     const auto styles = choices ("stil");

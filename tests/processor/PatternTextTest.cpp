@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+using namespace vemla;
+
 namespace
 {
 vemla::TrackPattern patternWithHits (int stepCount, std::initializer_list<int> hitSteps)

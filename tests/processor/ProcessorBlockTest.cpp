@@ -1,8 +1,11 @@
 #include "ProcessorHarness.h"
+#include "ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace vemla;
 
 using testing_support::CapturedEvent;
 using testing_support::ProcessorHarness;
@@ -145,7 +148,7 @@ TEST (ProcessorBlocks, StoppedGivesExactSilenceAndNoEvents)
             ASSERT_TRUE (h.midi.isEmpty());
         }
         EXPECT_TRUE (h.captured.empty());
-        EXPECT_FALSE (h.processor->display.playing.load());
+        EXPECT_FALSE (h.processor->display().playing.load());
     }
 }
 
@@ -153,8 +156,8 @@ TEST (ProcessorBlocks, AnEmptyBlockLeavesEverythingAsItWas)
 {
     ProcessorHarness h;
     h.render (512);
-    const float loadBefore = h.processor->display.load.load();
-    const int stepBefore = h.processor->display.currentStep.load();
+    const float loadBefore = h.processor->display().load.load();
+    const int stepBefore = h.processor->display().currentStep.load();
 
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
@@ -162,9 +165,9 @@ TEST (ProcessorBlocks, AnEmptyBlockLeavesEverythingAsItWas)
     h.processor->processBlock (empty, midi);
 
     EXPECT_EQ (midi.getNumEvents(), 1) << "incoming MIDI stays in place";
-    EXPECT_EQ (h.processor->display.currentStep.load(), stepBefore);
-    EXPECT_FALSE (std::isnan (h.processor->display.load.load()));
-    EXPECT_EQ (h.processor->display.load.load(), loadBefore);
+    EXPECT_EQ (h.processor->display().currentStep.load(), stepBefore);
+    EXPECT_FALSE (std::isnan (h.processor->display().load.load()));
+    EXPECT_EQ (h.processor->display().load.load(), loadBefore);
 }
 
 TEST (ProcessorBlocks, HostTempoIsClampedAndBrokenTransportsAreStopped)
@@ -184,8 +187,8 @@ TEST (ProcessorBlocks, HostTempoIsClampedAndBrokenTransportsAreStopped)
         h.playHead.bpm = c.hostBpm;
         h.playHead.ppq = c.ppq;
         h.render (512);
-        EXPECT_EQ (h.processor->display.bpm.load(), c.shown) << c.hostBpm;
-        EXPECT_EQ (h.processor->display.playing.load(), c.playing) << c.hostBpm;
+        EXPECT_EQ (h.processor->display().bpm.load(), c.shown) << c.hostBpm;
+        EXPECT_EQ (h.processor->display().playing.load(), c.playing) << c.hostBpm;
         for (int i = 0; i < 512; ++i)
             ASSERT_TRUE (std::isfinite (h.buffer.getSample (0, i)));
     }
@@ -195,7 +198,7 @@ TEST (ProcessorBlocks, ANotePlayedInSetsTheKeyUntilTheRootChoiceChanges)
 {
     ProcessorHarness h;
     h.playHead.playing = false;
-    auto key = [&] { return h.processor->display.key.load(); };
+    auto key = [&] { return h.processor->display().key.load(); };
 
     h.render (64); // the first block drops any note played before it
     EXPECT_EQ (key(), 43) << "G";
@@ -234,20 +237,20 @@ TEST (ProcessorBlocks, ChaosKeepsTheCachedBarsWhileSeedPhraseAndPinsPlanAnew)
         { "phrase", [] (ProcessorHarness& h) { h.set ("fras", 3.0f); }, true },
         { "song length", [] (ProcessorHarness& h) { h.set ("langd", 4.0f); }, true },
         { "style", [] (ProcessorHarness& h) { h.set ("stil", 3.0f); }, true },
-        { "pin", [] (ProcessorHarness& h) { h.processor->pinBarRequest = true; }, true },
+        { "pin", [] (ProcessorHarness& h) { h.processor->requestPin(); }, true },
     };
     for (const auto& row : table)
     {
         ProcessorHarness h;
         h.playHead.ppq = 8.0;
         h.render (512);
-        auto& conductor = h.processor->conductor;
-        ASSERT_EQ (conductor.cache[0].bar, 2) << row.what;
+        auto& conductor = ProcessorProbe::conductor (*h.processor);
+        ASSERT_EQ (conductor.cachedBar (0), 2) << row.what;
 
         h.playHead.playing = false; // stopped: no bar is asked for, so the cache shows what the change did
         row.change (h);
         h.render (512);
-        EXPECT_EQ (conductor.cache[0].bar == vemla::Conductor::emptySlotMarker, row.replans) << row.what;
+        EXPECT_EQ (conductor.cachedBar (0) == vemla::Conductor::emptySlotMarker, row.replans) << row.what;
     }
 }
 
@@ -284,32 +287,32 @@ TEST (ProcessorBlocks, OwnTransportStartsAtTheSongStartAndFollowsSpela)
 
     h.render (4800);
     EXPECT_TRUE (h.captured.empty()) << "spela is off";
-    EXPECT_FALSE (h.processor->display.playing.load());
+    EXPECT_FALSE (h.processor->display().playing.load());
 
     h.set ("spela", 1.0f);
     h.render (24000); // a quarter note at 120 BPM
-    EXPECT_TRUE (h.processor->display.playing.load());
-    EXPECT_EQ (h.processor->display.bpm.load(), 120.0);
-    EXPECT_EQ (h.processor->display.currentStep.load(), 4);
-    EXPECT_EQ (h.processor->standalonePosition, 1.0);
+    EXPECT_TRUE (h.processor->display().playing.load());
+    EXPECT_EQ (h.processor->display().bpm.load(), 120.0);
+    EXPECT_EQ (h.processor->display().currentStep.load(), 4);
+    EXPECT_EQ (ProcessorProbe::standalonePosition (*h.processor), 1.0);
     EXPECT_FALSE (h.captured.empty()) << "the song starts with a kick";
 
     h.set ("spela", 0.0f);
     h.render (512);
     h.set ("spela", 1.0f);
     h.render (512);
-    EXPECT_EQ (h.processor->display.currentStep.load(), 0) << "starting again starts at the song start";
+    EXPECT_EQ (h.processor->display().currentStep.load(), 0) << "starting again starts at the song start";
 }
 
 TEST (ProcessorLifecycle, PrepareFallsBackToSafeValues)
 {
     VemlaProcessor processor;
     processor.prepareToPlay (0.0, 0);
-    EXPECT_EQ (processor.sampleRate, 44100.0);
+    EXPECT_EQ (ProcessorProbe::sampleRate (processor), 44100.0);
     processor.prepareToPlay (-48000.0, 512);
-    EXPECT_EQ (processor.sampleRate, 44100.0);
+    EXPECT_EQ (ProcessorProbe::sampleRate (processor), 44100.0);
     processor.prepareToPlay (96000.0, 512);
-    EXPECT_EQ (processor.sampleRate, 96000.0);
+    EXPECT_EQ (ProcessorProbe::sampleRate (processor), 96000.0);
 }
 
 TEST (ProcessorLifecycle, OnlyAStereoOutputIsSupported)
@@ -333,14 +336,14 @@ TEST (ProcessorLifecycle, ASecondPrepareKeepsPinsAndPositionButRegeneratesBars)
     ProcessorHarness h;
     h.playHead.ppq = 20.0;
     h.render (512);
-    h.processor->pinBarRequest = true;
+    h.processor->requestPin();
     h.render (512);
-    ASSERT_EQ (h.processor->pinCount.load(), 1);
+    ASSERT_EQ (h.processor->pinCount(), 1);
 
     h.processor->prepareToPlay (44100.0, 256);
-    EXPECT_EQ (h.processor->pinCount.load(), 1);
-    EXPECT_EQ (h.processor->conductor.cache[0].bar, vemla::Conductor::emptySlotMarker);
-    EXPECT_EQ (h.processor->lastTempo, -1.0);
+    EXPECT_EQ (h.processor->pinCount(), 1);
+    EXPECT_EQ (ProcessorProbe::conductor (*h.processor).cachedBar (0), vemla::Conductor::emptySlotMarker);
+    EXPECT_EQ (ProcessorProbe::lastTempo (*h.processor), -1.0);
 }
 
 TEST (ProcessorBlocks, AnActiveLearnedStyleIsWhatTheConductorPlays)
@@ -350,26 +353,26 @@ TEST (ProcessorBlocks, AnActiveLearnedStyleIsWhatTheConductorPlays)
     auto& p = *h.processor;
     EXPECT_EQ (p.readConductorSettings().learnedStyle, nullptr);
 
-    p.learnedStyles[1].copyFrom (vemla::styleTable[2]);
-    p.learnedStyles[1].completeUnsavedFields();
-    p.activeLearnedStyle = 1;
+    ProcessorProbe::learnedStyles (p)[1].copyFrom (vemla::styleTable[2]);
+    ProcessorProbe::learnedStyles (p)[1].completeUnsavedFields();
+    ProcessorProbe::activeLearnedStyle (p) = 1;
     h.set ("stil", 17.0f);
 
     const auto settings = p.readConductorSettings();
     EXPECT_EQ (settings.style, 16);
-    EXPECT_EQ (settings.learnedStyle, &p.learnedStyles[1].style);
+    EXPECT_EQ (settings.learnedStyle, &ProcessorProbe::learnedStyles (p)[1].style);
 
     h.renderSpan (ProcessorHarness::samplesForQuarterNotes (8.0, bpm), { 512 });
     EXPECT_FALSE (h.captured.empty());
-    EXPECT_EQ (p.display.style.load(), 16);
+    EXPECT_EQ (p.display().style.load(), 16);
 
     // A changed learned style plans the song anew.
     h.playHead.playing = false;
     h.render (512);
-    ASSERT_NE (p.conductor.cache[0].bar, vemla::Conductor::emptySlotMarker);
-    p.learnedStyleSerial += 1;
+    ASSERT_NE (ProcessorProbe::conductor (p).cachedBar (0), vemla::Conductor::emptySlotMarker);
+    ProcessorProbe::learnedStyleSerial (p) += 1;
     h.render (512);
-    EXPECT_EQ (p.conductor.cache[0].bar, vemla::Conductor::emptySlotMarker);
+    EXPECT_EQ (ProcessorProbe::conductor (p).cachedBar (0), vemla::Conductor::emptySlotMarker);
 }
 
 TEST (ProcessorLifecycle, OddBuffersAndAMissingPrepareAreSafe)

@@ -9,6 +9,9 @@
 
 namespace testing_support
 {
+using vemla::NoteEvent;
+using vemla::VemlaProcessor;
+
 /** A play head whose transport the test scripts: playing, tempo and position. */
 class ScriptedPlayHead : public juce::AudioPlayHead
 {
@@ -70,7 +73,7 @@ public:
     /** Sets a parameter by id to a plain (denormalised) value, as automation would. */
     void set (const juce::String& id, float plainValue)
     {
-        auto* parameter = processor->parameters.getParameter (id);
+        auto* parameter = processor->parameterState().getParameter (id);
         jassert (parameter != nullptr);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }

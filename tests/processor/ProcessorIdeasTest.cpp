@@ -1,8 +1,11 @@
 #include "processor/VemlaProcessor.h"
+#include "ProcessorProbe.h"
 #include "processor/KitTable.h"
 #include "conductor/StyleTable.h"
 
 #include <gtest/gtest.h>
+
+using namespace vemla;
 
 namespace
 {
@@ -10,7 +13,7 @@ namespace
 
     float valueOf (VemlaProcessor& p, const char* id)
     {
-        return p.parameters.getRawParameterValue (id)->load();
+        return p.parameterState().getRawParameterValue (id)->load();
     }
 
     juce::String styleName (int row)
@@ -53,7 +56,7 @@ TEST (ProcessorIdeas, OneIdeaIsRecapturedNotApplied)
 
     EXPECT_TRUE (processor.stepIdea (1).startsWith (juce::String::fromUTF8 ("IDÉ 1/1")));
     EXPECT_EQ (valueOf (processor, "seed"), 4242.0f);
-    EXPECT_EQ (processor.ideas.currentIdea().seed, 4242) << "the settings in force went into the idea";
+    EXPECT_EQ (ProcessorProbe::ideas (processor).currentIdea().seed, 4242) << "the settings in force went into the idea";
 }
 
 TEST (ProcessorIdeas, SteppingStoresTheIdeaLeftAndPutsTheNextInForce)
@@ -68,14 +71,14 @@ TEST (ProcessorIdeas, SteppingStoresTheIdeaLeftAndPutsTheNextInForce)
     processor.addIdea (processor.captureIdea());
 
     processor.setParameterById ("kross", 0.5f);    // a change made while idea 2 is in force
-    processor.midiRootOverride.store (40);
+    ProcessorProbe::midiRootOverride (processor).store (40);
 
     processor.stepIdea (-1);
     EXPECT_EQ (valueOf (processor, "seed"), 100.0f);
     EXPECT_EQ (processor.getTrackSoundSource (4), "synt");
     EXPECT_EQ (valueOf (processor, "kross"), 0.0f);
-    EXPECT_EQ (processor.midiRootOverride.load(), -1) << "the idea's own key is heard";
-    EXPECT_TRUE (processor.clearPinsRequest.load());
+    EXPECT_EQ (ProcessorProbe::midiRootOverride (processor).load(), -1) << "the idea's own key is heard";
+    EXPECT_TRUE (ProcessorProbe::clearPinsRequest (processor).load());
 
     processor.stepIdea (1);
     EXPECT_EQ (valueOf (processor, "seed"), 200.0f);
@@ -88,7 +91,7 @@ TEST (ProcessorIdeas, ALearnedStyleIdeaWithoutALearnedStyleNamesTheFirstRow)
     auto idea = processor.captureIdea();
     idea.stil = 17;
     processor.addIdea (std::move (idea));
-    processor.applyIdea (processor.ideas.currentIdea());
+    processor.applyIdea (ProcessorProbe::ideas (processor).currentIdea());
 
     EXPECT_EQ ((int) valueOf (processor, "stil"), 17);
     EXPECT_TRUE (processor.describeCurrentIdea().contains (dot + styleName (0) + dot));
@@ -101,7 +104,7 @@ TEST (ProcessorIdeas, ANewIdeaKeepsTheOldOneToGoBackTo)
 
     auto caption = processor.newIdea();
 
-    ASSERT_EQ (processor.ideas.size(), 2);
+    ASSERT_EQ (processor.ideaCount(), 2);
     EXPECT_TRUE (caption.startsWith (juce::String::fromUTF8 ("IDÉ 2/2")));
     EXPECT_GE ((int) valueOf (processor, "stil"), 1);
     EXPECT_LE ((int) valueOf (processor, "stil"), 16);
@@ -176,9 +179,9 @@ TEST (ProcessorIdeas, LearningAndExportGoThroughTheProcessor)
     EXPECT_EQ (processor.getLearnedStyleName(), juce::String());
     EXPECT_EQ (processor.learnStyleFromMidi ({ juce::File ("/does/not/exist.mid") }),
                juce::String::fromUTF8 ("Kunde inte läsa någon MIDI-fil."));
-    EXPECT_EQ (processor.activeLearnedStyle.load(), -1);
+    EXPECT_EQ (ProcessorProbe::activeLearnedStyle (processor).load(), -1);
 
     processor.learnStyleFromMidi ({ exported.getFile() });
-    EXPECT_GE (processor.activeLearnedStyle.load(), 0);
+    EXPECT_GE (ProcessorProbe::activeLearnedStyle (processor).load(), 0);
     EXPECT_TRUE (processor.getLearnedStyleName().isNotEmpty());
 }

@@ -1,6 +1,9 @@
 #include "processor/VemlaProcessor.h"
+#include "ProcessorProbe.h"
 
 #include <gtest/gtest.h>
+
+using namespace vemla;
 
 namespace
 {
@@ -10,14 +13,14 @@ struct LaneFixture
     LaneFixture()
     {
         processor.prepareToPlay (44100.0, 512);
-        for (auto& lane : processor.lanes.settings)
+        for (auto& lane : ProcessorProbe::lanes (processor).settings)
             lane.target = vemla::laneTargetOff;
     }
 
     /** Lane 0 hits on every lane step (1/16), and a lane step falls on sample `hitAt` of the piece. */
     void aimLane (int target, int track, float depth, int hitAt, double bpm = 120.0)
     {
-        auto& lane = processor.lanes.settings[0];
+        auto& lane = ProcessorProbe::lanes (processor).settings[0];
         lane = {};
         lane.target = target;
         lane.track = track;
@@ -32,12 +35,12 @@ struct LaneFixture
 
     int run (std::initializer_list<NoteEvent> list, int numSamples = 512)
     {
-        processor.lanes.renderBlock (true, position, bpm, numSamples);
+        ProcessorProbe::lanes (processor).renderBlock (true, position, bpm, numSamples);
         position += numSamples * bpm / 60.0 / 44100.0;
         int count = 0;
         for (const auto& e : list)
-            processor.events[count++] = e;
-        return processor.applyLanesToEvents (count, numSamples, bpm);
+            ProcessorProbe::events (processor)[count++] = e;
+        return ProcessorProbe::applyLanesToEvents (processor, count, numSamples, bpm);
     }
 
     static NoteEvent note (int track, int note, int offset, float velocity = 1.0f, int length = 1000)
@@ -71,10 +74,10 @@ TEST (ProcessorLanes, TonMovesPitchedNotesByAnOctaveAtFullEnvelope)
         const int track = row.track == 6 ? 4 : row.track;
         const int count = f.run ({ LaneFixture::note (track, row.note, 0), LaneFixture::note (0, 36, 0) });
         ASSERT_EQ (count, 2);
-        ASSERT_EQ (f.processor.lanes.lane (0).envelope[0], 1.0f);
+        ASSERT_EQ (ProcessorProbe::lanes (f.processor).lane (0).envelope[0], 1.0f);
         for (int i = 0; i < count; ++i)
         {
-            const auto& e = f.processor.events[i];
+            const auto& e = ProcessorProbe::events (f.processor)[i];
             EXPECT_EQ (e.note, e.track == track ? row.expected : 36) << "track " << row.track << " depth " << row.depth;
         }
     }
@@ -86,23 +89,23 @@ TEST (ProcessorLanes, StutterRepeatsTheLastKickAThirtySecondApart)
     f.aimLane (vemla::laneTargetStutter, 0, 0.8f, 100);
 
     int count = f.run ({ LaneFixture::note (0, 36, 0, 1.0f, 5000) });
-    ASSERT_EQ (f.processor.lanes.lane (0).hitCount, 1);
-    ASSERT_EQ (f.processor.lanes.lane (0).hitOffsets[0], 100);
+    ASSERT_EQ (ProcessorProbe::lanes (f.processor).lane (0).hitCount, 1);
+    ASSERT_EQ (ProcessorProbe::lanes (f.processor).lane (0).hitOffsets[0], 100);
     ASSERT_EQ (count, 2);
-    EXPECT_EQ (f.processor.events[1].sampleOffset, 100);
-    EXPECT_EQ (f.processor.events[1].velocity, 1.0f);
-    EXPECT_EQ (f.processor.events[1].lengthSamples, 2756);
-    EXPECT_EQ (f.processor.events[1].flag, 0);
-    EXPECT_EQ (f.processor.pendingStutterCount, 3);
+    EXPECT_EQ (ProcessorProbe::events (f.processor)[1].sampleOffset, 100);
+    EXPECT_EQ (ProcessorProbe::events (f.processor)[1].velocity, 1.0f);
+    EXPECT_EQ (ProcessorProbe::events (f.processor)[1].lengthSamples, 2756);
+    EXPECT_EQ (ProcessorProbe::events (f.processor)[1].flag, 0);
+    EXPECT_EQ (ProcessorProbe::pendingStutterCount (f.processor), 3);
 
     // The three later repeats come out in later pieces, at 2856, 5612 and 8368 overall.
-    f.processor.lanes.settings[0].target = vemla::laneTargetOff;
+    ProcessorProbe::lanes (f.processor).settings[0].target = vemla::laneTargetOff;
     std::vector<std::pair<int, float>> later;
     for (int piece = 1; piece < 20; ++piece)
     {
         count = f.run ({});
         for (int i = 0; i < count; ++i)
-            later.push_back ({ piece * 512 + f.processor.events[i].sampleOffset, f.processor.events[i].velocity });
+            later.push_back ({ piece * 512 + ProcessorProbe::events (f.processor)[i].sampleOffset, ProcessorProbe::events (f.processor)[i].velocity });
     }
     ASSERT_EQ (later.size(), 3u);
     const int positions[] = { 2856, 5612, 8368 };
@@ -120,9 +123,9 @@ TEST (ProcessorLanes, StutterRepeatsTheNoteSoundingWhenTheLaneFires)
     f.aimLane (vemla::laneTargetStutter, 4, 0.0f, 200);
     const int count = f.run ({ LaneFixture::note (4, 40, 50), LaneFixture::note (4, 47, 300) });
     ASSERT_EQ (count, 3);
-    EXPECT_EQ (f.processor.events[1].sampleOffset, 200);
-    EXPECT_EQ (f.processor.events[1].note, 40) << "the note started at 50 sounds at 200; the one at 300 comes later";
-    EXPECT_EQ (f.processor.lastTrackEvent[4].note, 47);
+    EXPECT_EQ (ProcessorProbe::events (f.processor)[1].sampleOffset, 200);
+    EXPECT_EQ (ProcessorProbe::events (f.processor)[1].note, 40) << "the note started at 50 sounds at 200; the one at 300 comes later";
+    EXPECT_EQ (ProcessorProbe::lastTrackEvent (f.processor)[4].note, 47);
 }
 
 TEST (ProcessorLanes, StutterOnATrackThatNeverPlayedAddsNothing)
@@ -130,13 +133,13 @@ TEST (ProcessorLanes, StutterOnATrackThatNeverPlayedAddsNothing)
     LaneFixture f;
     f.aimLane (vemla::laneTargetStutter, 2, 1.0f, 10);
     EXPECT_EQ (f.run ({ LaneFixture::note (0, 36, 0) }), 1);
-    EXPECT_EQ (f.processor.pendingStutterCount, 0);
+    EXPECT_EQ (ProcessorProbe::pendingStutterCount (f.processor), 0);
 }
 
 TEST (ProcessorLanes, StutterOnAllTracksStopsAtTheCaps)
 {
     LaneFixture f;
-    for (auto& lane : f.processor.lanes.settings)
+    for (auto& lane : ProcessorProbe::lanes (f.processor).settings)
     {
         lane = {};
         lane.target = vemla::laneTargetStutter;
@@ -152,10 +155,10 @@ TEST (ProcessorLanes, StutterOnAllTracksStopsAtTheCaps)
         const int count = f.run ({ LaneFixture::note (0, 36, 0), LaneFixture::note (1, 42, 0), LaneFixture::note (2, 37, 1),
                                    LaneFixture::note (3, 70, 2), LaneFixture::note (4, 40, 3), LaneFixture::note (5, 50, 4) });
         ASSERT_LE (count, maxEventsPerPiece);
-        ASSERT_LE (f.processor.pendingStutterCount, VemlaProcessor::maxPendingStutter);
+        ASSERT_LE (ProcessorProbe::pendingStutterCount (f.processor), ProcessorProbe::maxPendingStutter);
         for (int i = 1; i < count; ++i)
-            ASSERT_LE (f.processor.events[i - 1].sampleOffset, f.processor.events[i].sampleOffset);
+            ASSERT_LE (ProcessorProbe::events (f.processor)[i - 1].sampleOffset, ProcessorProbe::events (f.processor)[i].sampleOffset);
         for (int i = 0; i < count; ++i)
-            ASSERT_TRUE (juce::isPositiveAndBelow (f.processor.events[i].sampleOffset, 512));
+            ASSERT_TRUE (juce::isPositiveAndBelow (ProcessorProbe::events (f.processor)[i].sampleOffset, 512));
     }
 }

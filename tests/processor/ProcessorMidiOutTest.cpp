@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+using namespace vemla;
+
 using testing_support::ProcessorHarness;
 
 namespace

@@ -1,8 +1,11 @@
 #include "ProcessorHarness.h"
+#include "ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+using namespace vemla;
 
 using testing_support::ProcessorHarness;
 
@@ -13,15 +16,15 @@ void pinBar (ProcessorHarness& h, int bar)
 {
     h.playHead.ppq = (bar - 1) * 4.0 + 1.0;
     h.render (256);
-    h.processor->pinBarRequest = true;
+    h.processor->requestPin();
     h.render (256);
 }
 
 std::vector<int> pinnedBars (const VemlaProcessor& p)
 {
     std::vector<int> bars;
-    for (int i = 0; i < p.pinCount.load(); ++i)
-        bars.push_back (p.pinnedBars[i].bar);
+    for (int i = 0; i < p.pinCount(); ++i)
+        bars.push_back (ProcessorProbe::pinnedBars (p)[i].bar);
     return bars;
 }
 } // namespace
@@ -33,11 +36,11 @@ TEST (ProcessorPins, PinsStaySortedAndUndoTakesTheLatest)
         pinBar (h, bar);
     EXPECT_EQ (pinnedBars (*h.processor), (std::vector<int> { 4, 8, 12 }));
 
-    h.processor->unpinRequest = true;
+    h.processor->requestUnpin();
     h.render (256);
     EXPECT_EQ (pinnedBars (*h.processor), (std::vector<int> { 4, 12 }));
 
-    h.processor->unpinRequest = true;
+    h.processor->requestUnpin();
     h.render (256);
     EXPECT_EQ (pinnedBars (*h.processor), (std::vector<int> { 12 }));
 }
@@ -47,12 +50,12 @@ TEST (ProcessorPins, PinningTheSameBarAgainReplacesItWithANewerStamp)
     ProcessorHarness h (false);
     pinBar (h, 6);
     pinBar (h, 3);
-    const int counter = h.processor->pinChangeCounter.load();
+    const int counter = ProcessorProbe::pinChangeCounter (*h.processor).load();
     pinBar (h, 6);
     EXPECT_EQ (pinnedBars (*h.processor), (std::vector<int> { 3, 6 }));
-    EXPECT_EQ (h.processor->pinChangeCounter.load(), counter + 1);
+    EXPECT_EQ (ProcessorProbe::pinChangeCounter (*h.processor).load(), counter + 1);
 
-    h.processor->unpinRequest = true; // the re-pinned bar 6 is now the latest
+    h.processor->requestUnpin(); // the re-pinned bar 6 is now the latest
     h.render (256);
     EXPECT_EQ (pinnedBars (*h.processor), (std::vector<int> { 3 }));
 }
@@ -61,9 +64,9 @@ TEST (ProcessorPins, APinHoldsTheBarItWasTakenFrom)
 {
     ProcessorHarness h (false);
     pinBar (h, 10);
-    const auto& shown = h.processor->conductor.shownBar;
+    const auto& shown = ProcessorProbe::shownBar (*h.processor);
     ASSERT_EQ (shown.bar, 9);
-    const auto& pin = h.processor->pinnedBars[0];
+    const auto& pin = ProcessorProbe::pinnedBars (*h.processor)[0];
     for (int t = 0; t < 6; ++t)
     {
         EXPECT_EQ (pin.tracks[t].stepCount, shown.tracks[t].stepCount);
@@ -77,23 +80,23 @@ TEST (ProcessorPins, ThirtyTwoPinsIsTheLimit)
     ProcessorHarness h (false);
     for (int bar = 1; bar <= 32; ++bar)
         pinBar (h, bar);
-    ASSERT_EQ (h.processor->pinCount.load(), 32);
+    ASSERT_EQ (h.processor->pinCount(), 32);
 
     pinBar (h, 40);
-    EXPECT_EQ (h.processor->pinCount.load(), 32);
-    EXPECT_FALSE (h.processor->pinBarRequest.load()) << "the request is used up";
+    EXPECT_EQ (h.processor->pinCount(), 32);
+    EXPECT_FALSE (ProcessorProbe::pinBarRequest (*h.processor).load()) << "the request is used up";
     EXPECT_EQ (pinnedBars (*h.processor).back(), 32);
 
-    h.processor->unpinRequest = true;
+    h.processor->requestUnpin();
     h.render (256);
-    EXPECT_EQ (h.processor->pinCount.load(), 31);
+    EXPECT_EQ (h.processor->pinCount(), 31);
 }
 
 TEST (ProcessorPins, BeforeAnythingPlayedTheFirstBarIsPinned)
 {
     ProcessorHarness h (false);
     h.playHead.playing = false;
-    h.processor->pinBarRequest = true;
+    h.processor->requestPin();
     h.render (256);
     EXPECT_EQ (pinnedBars (*h.processor), (std::vector<int> { 0 }));
 }
@@ -101,16 +104,16 @@ TEST (ProcessorPins, BeforeAnythingPlayedTheFirstBarIsPinned)
 TEST (ProcessorPins, ClearingDropsAllPinsAndAnEmptyClearChangesNothing)
 {
     ProcessorHarness h (false);
-    const int before = h.processor->pinChangeCounter.load();
-    h.processor->clearPinsRequest = true;
+    const int before = ProcessorProbe::pinChangeCounter (*h.processor).load();
+    ProcessorProbe::clearPinsRequest (*h.processor) = true;
     h.render (256);
-    EXPECT_EQ (h.processor->pinChangeCounter.load(), before);
+    EXPECT_EQ (ProcessorProbe::pinChangeCounter (*h.processor).load(), before);
 
     pinBar (h, 2);
     pinBar (h, 5);
-    h.processor->clearPinsRequest = true;
+    ProcessorProbe::clearPinsRequest (*h.processor) = true;
     h.render (256);
-    EXPECT_EQ (h.processor->pinCount.load(), 0);
+    EXPECT_EQ (h.processor->pinCount(), 0);
 }
 
 TEST (ProcessorPins, RequestsWaitWhileTheLockIsHeldAndAreServedAfter)
@@ -120,11 +123,11 @@ TEST (ProcessorPins, RequestsWaitWhileTheLockIsHeldAndAreServedAfter)
     h.render (256);
 
     h.processor->lockPins();
-    h.processor->pinBarRequest = true;
+    h.processor->requestPin();
     for (int block = 0; block < 5; ++block)
         h.render (256);
-    EXPECT_EQ (h.processor->pinCount.load(), 0);
-    EXPECT_TRUE (h.processor->pinBarRequest.load());
+    EXPECT_EQ (h.processor->pinCount(), 0);
+    EXPECT_TRUE (ProcessorProbe::pinBarRequest (*h.processor).load());
 
     h.processor->unlockPins();
     h.render (256);
@@ -140,7 +143,7 @@ TEST (ProcessorPins, AReplacedListReachesTheAudioThreadSortedAndCapped)
     list[1].bar = 100; // a second pin of one bar keeps only the later one
 
     h.processor->requestPinReplacement (list.data(), (int) list.size());
-    EXPECT_EQ (h.processor->pinCount.load(), 0) << "nothing changes before the audio thread takes it";
+    EXPECT_EQ (h.processor->pinCount(), 0) << "nothing changes before the audio thread takes it";
     h.render (256);
 
     const auto bars = pinnedBars (*h.processor);
@@ -154,8 +157,8 @@ TEST (ProcessorDisplay, PublishesTheShownBarAndTheLanes)
     ProcessorHarness h (false);
     h.playHead.ppq = 40.0;
     h.render (512);
-    auto& d = h.processor->display;
-    const auto& shown = h.processor->conductor.shownBar;
+    auto& d = h.processor->display();
+    const auto& shown = ProcessorProbe::shownBar (*h.processor);
     EXPECT_EQ (d.bar.load(), 10);
     EXPECT_TRUE (d.playing.load());
     EXPECT_EQ (d.currentStep.load(), 160);

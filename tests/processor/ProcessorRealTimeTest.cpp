@@ -1,4 +1,5 @@
 #include "ProcessorHarness.h"
+#include "ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 #include <thread>
+
+using namespace vemla;
 
 // Counts every allocation made on a thread while it is armed, so a test can show that the
 // audio path allocates nothing.
@@ -82,8 +85,8 @@ TEST (ProcessorRealTime, ProcessBlockNeverAllocates)
         { "seed change", [] (ProcessorHarness& h) { h.set ("seed", 4711.0f); } },
         { "jump back", [] (ProcessorHarness& h) { h.playHead.ppq = 4.0; } },
         { "jump far", [] (ProcessorHarness& h) { h.playHead.ppq = 4096.0 * 4.0; } },
-        { "pins", [] (ProcessorHarness& h) { h.processor->pinBarRequest = true; h.processor->unpinRequest = true; } },
-        { "clear pins", [] (ProcessorHarness& h) { h.processor->clearPinsRequest = true; } },
+        { "pins", [] (ProcessorHarness& h) { h.processor->requestPin(); h.processor->requestUnpin(); } },
+        { "clear pins", [] (ProcessorHarness& h) { ProcessorProbe::clearPinsRequest (*h.processor) = true; } },
         { "MIDI out off", [] (ProcessorHarness& h) { h.set ("midiUt", 0.0f); } },
         { "notes in", [] (ProcessorHarness& h) { h.pendingMidi.push_back (juce::MidiMessage::noteOn (1, 50, (juce::uint8) 90)); } },
     };
@@ -118,8 +121,8 @@ TEST (ProcessorRealTime, ProcessBlockReturnsWhileOtherThreadsHoldItsLocks)
     std::thread holder ([&]
     {
         h.processor->lockPins();
-        const juce::SpinLock::ScopedLockType slotLock (h.processor->rack.getSlot (0, false).lock);
-        const juce::SpinLock::ScopedLockType effectLock (h.processor->rack.getSlot (5, true).lock);
+        const juce::SpinLock::ScopedLockType slotLock (h.processor->rack().getSlot (0, false).lock);
+        const juce::SpinLock::ScopedLockType effectLock (h.processor->rack().getSlot (5, true).lock);
         holding = true;
         while (! release)
             std::this_thread::yield();
@@ -128,15 +131,15 @@ TEST (ProcessorRealTime, ProcessBlockReturnsWhileOtherThreadsHoldItsLocks)
     while (! holding)
         std::this_thread::yield();
 
-    h.processor->pinBarRequest = true;
+    h.processor->requestPin();
     for (int block = 0; block < 50; ++block)
         h.render (512); // would never return if it waited for a lock
-    EXPECT_EQ (h.processor->pinCount.load(), 0);
+    EXPECT_EQ (h.processor->pinCount(), 0);
 
     release = true;
     holder.join();
     h.render (512);
-    EXPECT_EQ (h.processor->pinCount.load(), 1);
+    EXPECT_EQ (h.processor->pinCount(), 1);
 }
 
 TEST (ProcessorRealTime, ConstructingAndDestroyingIsComplete)

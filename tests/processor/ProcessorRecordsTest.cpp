@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+using namespace vemla;
+
 TEST (DisplayState, NewSnapshotShowsTheStartValues)
 {
     // Build over garbage so a field without a start value would show.

@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "ProcessorProbe.h"
 
 #include "processor/Ideas.h"
 #include "processor/VemlaProcessor.h"
@@ -7,6 +8,8 @@
 
 #include <atomic>
 #include <thread>
+
+using namespace vemla;
 
 using namespace stateTest;
 using namespace vemla::rackTest;
@@ -36,7 +39,7 @@ void runBlock (VemlaProcessor& processor)
 
 float parameter (VemlaProcessor& processor, const char* id)
 {
-    return plainParameterValue (processor.parameters, id);
+    return plainParameterValue (processor.parameterState(), id);
 }
 
 std::unique_ptr<VemlaProcessor> preparedProcessor()
@@ -51,26 +54,26 @@ std::unique_ptr<VemlaProcessor> preparedProcessor()
 std::unique_ptr<VemlaProcessor> fullyDressedProcessor()
 {
     auto processor = preparedProcessor();
-    setParameterById (processor->parameters, "seed", 777.0f);
-    setParameterById (processor->parameters, "kaos", 0.6f);
-    setParameterById (processor->parameters, "tempo", 133.0f);
-    setParameterById (processor->parameters, "stil", 17.0f);
+    setParameterById (processor->parameterState(), "seed", 777.0f);
+    setParameterById (processor->parameterState(), "kaos", 0.6f);
+    setParameterById (processor->parameterState(), "tempo", 133.0f);
+    setParameterById (processor->parameterState(), "stil", 17.0f);
 
     processor->setTrackSound (0, "synt");
     processor->setTrackSound (1, "vemla:4:1234");
     processor->setTrackSound (3, vemla::listTrackSamples (3)[1]);
 
-    processor->learnedStyles[1] = learnedFixture();
-    processor->activeLearnedStyle.store (1);
-    processor->learnedStyleSerial.fetch_add (1);
+    ProcessorProbe::learnedStyles (*processor)[1] = learnedFixture();
+    ProcessorProbe::activeLearnedStyle (*processor).store (1);
+    ProcessorProbe::learnedStyleSerial (*processor).fetch_add (1);
 
     const vemla::PinnedBar pins[] { pinOf (4, "x...x...x...x..."), pinOf (9, "X.x.") };
     processor->requestPinReplacement (pins, 2);
     runBlock (*processor);
 
-    EXPECT_EQ (processor->rack.loadPluginIntoSlot (0, describe (synthBundle()), noPluginState, false), "");
-    EXPECT_EQ (processor->rack.loadPluginIntoSlot (2, describe (effectBundle()), noPluginState, true), "");
-    processor->rack.setMacro (0, 1, { 2, 0.15f, 0.85f, -1.0f });
+    EXPECT_EQ (processor->rack().loadPluginIntoSlot (0, describe (synthBundle()), noPluginState, false), "");
+    EXPECT_EQ (processor->rack().loadPluginIntoSlot (2, describe (effectBundle()), noPluginState, true), "");
+    processor->rack().setMacro (0, 1, { 2, 0.15f, 0.85f, -1.0f });
     return processor;
 }
 
@@ -108,13 +111,13 @@ TEST (ProcessorState, SavingLoadingIntoANewProcessorAndSavingAgainGivesTheSameBy
     EXPECT_EQ (restored->getTrackSoundSource (1), "vemla:4:1234");
     EXPECT_EQ (restored->getTrackSoundLabel (0), "SYNT");
     EXPECT_EQ (restored->getLearnedStyleName(), utf8 ("M\xc3\x85NSKEN"));
-    EXPECT_EQ (restored->readConductorSettings().learnedStyle, &restored->learnedStyles[restored->activeLearnedStyle.load()].style);
-    EXPECT_EQ (restored->pinCount.load(), 2);
-    EXPECT_EQ (restored->pinnedBars[1].bar, 9);
-    ASSERT_NE (restored->rack.getSlot (0, false).instance, nullptr);
-    ASSERT_NE (restored->rack.getSlot (2, true).instance, nullptr);
-    EXPECT_EQ (restored->rack.getMacro (0, 1).parameterIndex, 2);
-    EXPECT_TRUE (juce::isPositiveAndBelow (restored->loadedKitIndex, 44));
+    EXPECT_EQ (restored->readConductorSettings().learnedStyle, &ProcessorProbe::learnedStyles (*restored)[ProcessorProbe::activeLearnedStyle (*restored).load()].style);
+    EXPECT_EQ (restored->pinCount(), 2);
+    EXPECT_EQ (ProcessorProbe::pinnedBars (*restored)[1].bar, 9);
+    ASSERT_NE (restored->rack().getSlot (0, false).instance, nullptr);
+    ASSERT_NE (restored->rack().getSlot (2, true).instance, nullptr);
+    EXPECT_EQ (restored->rack().getMacro (0, 1).parameterIndex, 2);
+    EXPECT_TRUE (juce::isPositiveAndBelow (restored->loadedKitIndex(), 44));
 }
 
 TEST (ProcessorState, ASaveRightAfterALoadWritesWhatTheLoadHasNotYetPutInForce)
@@ -157,7 +160,7 @@ TEST (ProcessorState, AStateLoadedAndSavedOnAnotherThreadLosesNothing)
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! restored->isRestorePending(); }));
     EXPECT_EQ (restored->getTrackSoundSource (1), "vemla:4:1234");
     EXPECT_EQ (restored->getLearnedStyleName(), utf8 ("M\xc3\x85NSKEN"));
-    ASSERT_NE (restored->rack.getSlot (0, false).instance, nullptr);
+    ASSERT_NE (restored->rack().getSlot (0, false).instance, nullptr);
     EXPECT_TRUE (saved (*restored) == first);
 }
 
@@ -174,7 +177,7 @@ TEST (ProcessorState, TheDeferredRackRestoreDoesNothingOnceTheProcessorIsGone)
     // The task found the token expired and touched nothing; a new instance is unaffected.
     auto next = preparedProcessor();
     runMessageLoopFor (50);
-    EXPECT_EQ (next->rack.getSlot (0, false).instance, nullptr);
+    EXPECT_EQ (next->rack().getSlot (0, false).instance, nullptr);
     EXPECT_FALSE (next->isRestorePending());
 }
 
@@ -185,14 +188,14 @@ TEST (ProcessorState, AStateWithoutALearnedStyleEndsTheActiveOne)
     const auto withoutLearned = saved (*plain);
 
     auto processor = fullyDressedProcessor();
-    const int serial = processor->learnedStyleSerial.load();
+    const int serial = ProcessorProbe::learnedStyleSerial (*processor).load();
     load (*processor, withoutLearned);
 
-    EXPECT_EQ (processor->activeLearnedStyle.load(), -1);
+    EXPECT_EQ (ProcessorProbe::activeLearnedStyle (*processor).load(), -1);
     EXPECT_EQ (processor->getLearnedStyleName(), "");
-    EXPECT_NE (processor->learnedStyleSerial.load(), serial);
+    EXPECT_NE (ProcessorProbe::learnedStyleSerial (*processor).load(), serial);
     ASSERT_TRUE (pumpMessagesUntil ([&] { return ! processor->isRestorePending(); }));
-    EXPECT_EQ (processor->rack.getSlot (0, false).instance, nullptr);
+    EXPECT_EQ (processor->rack().getSlot (0, false).instance, nullptr);
 }
 
 TEST (ProcessorState, HostileStatesLeaveAWorkingProcessorWithEveryGoodPartRestored)
@@ -205,7 +208,7 @@ TEST (ProcessorState, HostileStatesLeaveAWorkingProcessorWithEveryGoodPartRestor
 
         // What the processor holds before the load, so a refused state can be seen to keep it.
         auto processor = preparedProcessor();
-        setParameterById (processor->parameters, "seed", 555.0f);
+        setParameterById (processor->parameterState(), "seed", 555.0f);
         processor->setTrackSound (2, "synt");
 
         const auto bytes = hostile.bytes();
@@ -223,7 +226,7 @@ TEST (ProcessorState, HostileStatesLeaveAWorkingProcessorWithEveryGoodPartRestor
         {
             EXPECT_EQ (parameter (*processor, "seed"), 555.0f);
             EXPECT_EQ (processor->getTrackSoundSource (2), "synt");
-            EXPECT_EQ (processor->activeLearnedStyle.load(), -1);
+            EXPECT_EQ (ProcessorProbe::activeLearnedStyle (*processor).load(), -1);
             continue;
         }
 
@@ -243,12 +246,12 @@ TEST (ProcessorState, HostileStatesLeaveAWorkingProcessorWithEveryGoodPartRestor
 
         if (! isSpoiled (pinsPart))
         {
-            EXPECT_EQ (processor->pinCount.load(), 2);
-            EXPECT_EQ (processor->pinnedBars[0].bar, 4);
+            EXPECT_EQ (processor->pinCount(), 2);
+            EXPECT_EQ (ProcessorProbe::pinnedBars (*processor)[0].bar, 4);
         }
 
         // The stored plug-in does not exist here: its slot stays empty, nothing else suffers.
-        EXPECT_EQ (processor->rack.getSlot (2, true).instance, nullptr);
+        EXPECT_EQ (processor->rack().getSlot (2, true).instance, nullptr);
 
         // Whatever came in, the state writes and reads back to itself.
         const auto again = saved (*processor);

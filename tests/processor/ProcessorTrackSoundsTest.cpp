@@ -1,8 +1,11 @@
 #include "ProcessorHarness.h"
+#include "ProcessorProbe.h"
 
 #include "voices/SampleBank.h"
 
 #include <gtest/gtest.h>
+
+using namespace vemla;
 
 using testing_support::ProcessorHarness;
 
@@ -15,7 +18,7 @@ juce::String utf8 (const char* text)
 
 void setPlain (VemlaProcessor& p, const char* id, float plain)
 {
-    auto* parameter = p.parameters.getParameter (id);
+    auto* parameter = p.parameterState().getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
 } // namespace
@@ -46,7 +49,7 @@ TEST (TrackSounds, AnActiveLearnedStylePlaysTheFallbackKit)
 {
     VemlaProcessor p;
     setPlain (p, "stil", 17);
-    p.activeLearnedStyle = 0;
+    ProcessorProbe::activeLearnedStyle (p) = 0;
     EXPECT_EQ (p.resolveKitIndex(), 6);
     p.reloadTrackSounds();
     EXPECT_EQ (p.getCurrentKitName(), "Start Ren");
@@ -60,7 +63,7 @@ TEST (TrackSounds, FollowingTheKitReloadsWhenTheResolvedKitChanges)
     p.followKit(); // what the 100 ms timer does
     EXPECT_NE (p.getCurrentKitName(), before);
     EXPECT_EQ (p.getCurrentKitName(), utf8 ("Järnverket"));
-    EXPECT_EQ (p.loadedKitIndex, 1);
+    EXPECT_EQ (p.loadedKitIndex(), 1);
 }
 
 TEST (TrackSounds, LabelsShowWhatIsInForce)
@@ -97,17 +100,17 @@ TEST (TrackSounds, SourcesChooseTheVoiceThatTakesTheNotes)
     setPlain (p, "kit", 7);
     p.reloadTrackSounds();
     for (int t = 0; t < 6; ++t)
-        EXPECT_EQ (p.bank.mode[t].load(), 1) << "every track plays its kit sample";
+        EXPECT_EQ (ProcessorProbe::bank (p).mode[t].load(), 1) << "every track plays its kit sample";
 
     p.setTrackSound (1, "synt");
-    EXPECT_EQ (p.bank.mode[1].load(), 0);
-    EXPECT_EQ (p.bank.sampleVoice (1).mainSample.load(), nullptr);
+    EXPECT_EQ (ProcessorProbe::bank (p).mode[1].load(), 0);
+    EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (1).mainSample.load(), nullptr);
 
     p.setTrackSound (2, "vemla:4:1");
-    EXPECT_EQ (p.bank.mode[2].load(), 2);
-    EXPECT_EQ (p.bank.acidVoice (2).patchRow.load(), 4);
-    EXPECT_EQ (p.bank.acidVoice (2).patchSeed.load(), 1);
-    EXPECT_TRUE (p.bank.acidVoice (2).patchPending.load());
+    EXPECT_EQ (ProcessorProbe::bank (p).mode[2].load(), 2);
+    EXPECT_EQ (ProcessorProbe::bank (p).acidVoice (2).patchRow.load(), 4);
+    EXPECT_EQ (ProcessorProbe::bank (p).acidVoice (2).patchSeed.load(), 1);
+    EXPECT_TRUE (ProcessorProbe::bank (p).acidVoice (2).patchPending.load());
 
     p.setTrackSound (7, "synt");
     EXPECT_EQ (p.getTrackSoundSource (7), "");
@@ -119,16 +122,16 @@ TEST (TrackSounds, OpenHatComesFromTheKitAndAChosenPercHasNoAlternate)
     setPlain (p, "kit", 7); // Start Ren
     p.reloadTrackSounds();
     auto& bank = vemla::SampleBank::instance();
-    EXPECT_EQ (p.bank.sampleVoice (1).altSample.load(), bank.loadSample ("H19_Open_Clean"));
-    EXPECT_EQ (p.bank.sampleVoice (3).altSample.load(), bank.loadSample ("P47_Clave_Clean"));
+    EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (1).altSample.load(), bank.loadSample ("H19_Open_Clean"));
+    EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (3).altSample.load(), bank.loadSample ("P47_Clave_Clean"));
 
     p.setTrackSound (1, "H01_Closed");
-    EXPECT_EQ (p.bank.sampleVoice (1).mainSample.load(), bank.loadSample ("H01_Closed"));
-    EXPECT_EQ (p.bank.sampleVoice (1).altSample.load(), bank.loadSample ("H19_Open_Clean"));
+    EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (1).mainSample.load(), bank.loadSample ("H01_Closed"));
+    EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (1).altSample.load(), bank.loadSample ("H19_Open_Clean"));
 
     p.setTrackSound (3, "P06_Wood");
-    EXPECT_EQ (p.bank.sampleVoice (3).mainSample.load(), bank.loadSample ("P06_Wood"));
-    EXPECT_EQ (p.bank.sampleVoice (3).altSample.load(), nullptr);
+    EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (3).mainSample.load(), bank.loadSample ("P06_Wood"));
+    EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (3).altSample.load(), nullptr);
 }
 
 TEST (TrackSounds, AFailedSampleFallsBackToTheKitAndKeepsTheChoice)
@@ -136,9 +139,9 @@ TEST (TrackSounds, AFailedSampleFallsBackToTheKitAndKeepsTheChoice)
     VemlaProcessor p;
     setPlain (p, "kit", 7);
     p.setTrackSound (5, "Broken_Name");
-    EXPECT_EQ (p.loadedSoundNames[5], "S01_Dub_Fm7_Dry");
+    EXPECT_EQ (ProcessorProbe::loadedSoundNames (p)[5], "S01_Dub_Fm7_Dry");
     EXPECT_EQ (p.getTrackSoundSource (5), "Broken_Name");
-    EXPECT_EQ (p.bank.mode[5].load(), 1);
+    EXPECT_EQ (ProcessorProbe::bank (p).mode[5].load(), 1);
 }
 
 TEST (TrackSounds, TheDiceMoveToAnotherSampleOrAnotherAcidPatch)
@@ -146,9 +149,9 @@ TEST (TrackSounds, TheDiceMoveToAnotherSampleOrAnotherAcidPatch)
     VemlaProcessor p;
     for (int i = 0; i < 20; ++i)
     {
-        const auto before = p.loadedSoundNames[0];
+        const auto before = ProcessorProbe::loadedSoundNames (p)[0];
         p.randomiseTrackSound (0);
-        EXPECT_NE (p.loadedSoundNames[0], before);
+        EXPECT_NE (ProcessorProbe::loadedSoundNames (p)[0], before);
     }
 
     p.setTrackSound (4, "vemla:3:500");

@@ -17,6 +17,8 @@
     and the table of hostile states with what must still come through of each. */
 namespace stateTest
 {
+using namespace vemla;
+
 inline juce::String utf8 (const char* text)
 {
     return juce::String::fromUTF8 (text);

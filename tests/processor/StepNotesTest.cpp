@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vemla;
+
 namespace
 {
 vemla::StepRecord hit (int velocity = 100, int semitone = 0, bool open = false)

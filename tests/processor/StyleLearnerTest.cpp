@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+using namespace vemla;
+
 using learntest::Note;
 using learntest::Part;
 using learntest::repeatBar;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+using vemla::TrackLaneEffects;
+
 TEST (TrackLaneEffects, TheTabledSweepSoundsLikeTheFullOneWithinRounding)
 {
     // A prepared filter takes its cutoffs from a table; the unprepared one computes each in

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace vemla;
+
 // Counts heap allocations while a test watches.
 static std::atomic<bool> watchingAllocations { false };
 static std::atomic<int> allocationsSeen { 0 };

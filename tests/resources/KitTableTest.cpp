@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace vemla;
+
 TEST (KitTable, EverySampleOfEveryKitLoadsFromTheBank)
 {
     auto& bank = vemla::SampleBank::instance();
