@@ -52,3 +52,21 @@ TEST (TrackLaneEffects, ANaNModulationNeverReadsOutsideTheTable)
     effects.clearStatesThatWentNonFinite();
     SUCCEED();
 }
+
+TEST (TrackLaneEffects, TheCrushRoundsExactlyAsTheLibraryDoes)
+{
+    // Halves, their neighbours, large and tiny values of both signs.
+    std::vector<float> values = { 0.5f, -0.5f, 1.5f, -2.5f, 0.49999997f, -0.49999997f, 2.5000002f,
+                                  8388607.5f, -8388607.5f, 8388608.0f, 1.0e9f, -1.0e-30f, 0.0f };
+    for (int i = -100000; i <= 100000; ++i)
+        values.push_back ((float) i * 0.0137f);
+
+    for (float v : values)
+    {
+        const float expected = std::round (v);
+        const float got = vemla::CrushHold::roundHalfAway (v);
+        EXPECT_TRUE (got == expected) << v;   // == counts -0 and 0 as equal, as every use does
+    }
+
+    EXPECT_TRUE (std::isnan (vemla::CrushHold::roundHalfAway (std::nanf (""))));
+}
