@@ -223,11 +223,22 @@ void SampleEngine::render (float* left, float* right, int numSamples)
     if (! anyActive && (! echoOn || echo.isQuiet()))
         return;
 
-    const float cutoff = kLowestCutoffHz * std::pow (kCutoffRange, std::clamp (0.3f + 0.7f * params[1], 0.0f, 1.0f));
-    lowPassLeft.setCoefficients (cutoff, 0.707f, sampleRate);
-    lowPassRight.setCoefficients (cutoff, 0.707f, sampleRate);
+    // The same brightness and drive give the same coefficients: no pow, tan or tanh per call.
+    if (! (params[1] == coefficientBrightness && sampleRate == coefficientRate))
+    {
+        const float cutoff = kLowestCutoffHz * std::pow (kCutoffRange, std::clamp (0.3f + 0.7f * params[1], 0.0f, 1.0f));
+        lowPassLeft.setCoefficients (cutoff, 0.707f, sampleRate);
+        lowPassRight.setCoefficients (cutoff, 0.707f, sampleRate);
+        coefficientBrightness = params[1];
+        coefficientRate = sampleRate;
+    }
+
     const float drive = 1.0f + 2.5f * params[3];
-    const float norm = 1.0f / std::tanh (drive);
+    if (! (drive == normDrive))
+    {
+        saturatorNorm = 1.0f / std::tanh (drive);
+        normDrive = drive;
+    }
 
     float feedback = 0.0f, wet = 0.0f;
     if (echoOn)
@@ -258,7 +269,7 @@ void SampleEngine::render (float* left, float* right, int numSamples)
                 if (v.active)
                     playVoice<false> (v, sumL, nullptr, n);
 
-            finishMonoPiece (sumL, left + start, right + start, n, drive, norm, feedback, wet);
+            finishMonoPiece (sumL, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
         }
         else
         {
@@ -266,7 +277,7 @@ void SampleEngine::render (float* left, float* right, int numSamples)
                 if (v.active)
                     playVoice<true> (v, sumL, sumR, n);
 
-            finishStereoPiece (sumL, sumR, left + start, right + start, n, drive, norm, feedback, wet);
+            finishStereoPiece (sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
         }
     }
 }

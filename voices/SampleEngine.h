@@ -90,6 +90,8 @@ private:
     float tune = 0.0f;
 
     StateVariableFilter lowPassLeft, lowPassRight;
+    float coefficientBrightness = -1.0f, coefficientRate = 0.0f; // what the low-passes were set for
+    float normDrive = 0.0f, saturatorNorm = 1.0f;                 // 1 / tanh (drive) for this drive
     StabEcho echo;
 };
 
