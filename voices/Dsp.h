@@ -110,18 +110,31 @@ struct StateVariableFilter
 
     float low (float x) noexcept    { return tick (x).low; }
 
-    /** The low-pass output of a whole buffer (in and out may be the same): the filter of
-        low(), stepped two samples at a time through its precomputed two-sample recurrence,
-        so the chain from one state to the next is about a third as long. The results match
-        low() to rounding (within about 1e-6 of full scale for cutoffs of 1 kHz and up); at
-        very low cutoffs low() keeps more precision. */
+    /** The low-pass or high-pass output of a whole buffer (in and out may be the same): the
+        filter of low() and high(), stepped two samples at a time through its precomputed
+        two-sample recurrence, so the chain from one state to the next is about a third as
+        long. The results match low() and high() to rounding (within about 2e-6 of full scale
+        for cutoffs of 200 Hz and up); at very low cutoffs the sample-by-sample form keeps
+        more precision. */
     void lowBlock (const float* in, float* out, int n) noexcept
     {
-        // With s = (ic1, ic2): s' = M s + b x and low = c . s + d x.
+        // low = c . s + d x, with s = (ic1, ic2).
+        stepBlock (in, out, n, a2, 1.0f - a3, a3);
+    }
+
+    void highBlock (const float* in, float* out, int n) noexcept
+    {
+        // high = x - k band - low, as a function of the state and the input.
+        stepBlock (in, out, n, -(k * a1 + a2), k * a2 - 1.0f + a3, 1.0f - k * a2 - a3);
+    }
+
+private:
+    void stepBlock (const float* in, float* out, int n, float c1, float c2, float d) noexcept
+    {
+        // s' = M s + b x, and one output = c . s + d x.
         const float m11 = 2.0f * a1 - 1.0f, m12 = -2.0f * a2;
         const float m21 = 2.0f * a2,        m22 = 1.0f - 2.0f * a3;
         const float b1 = 2.0f * a2, b2 = 2.0f * a3;
-        const float c1 = a2, c2 = 1.0f - a3, d = a3;
 
         // Two steps at once: s'' = M M s + M b x0 + b x1, and the second output from s.
         const float p11 = m11 * m11 + m12 * m21, p12 = m11 * m12 + m12 * m22;
@@ -157,6 +170,8 @@ struct StateVariableFilter
         ic1 = s1;
         ic2 = s2;
     }
+
+public:
     float band (float x) noexcept   { return tick (x).band; }
     float high (float x) noexcept   { return tick (x).high; }
 

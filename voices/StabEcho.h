@@ -108,10 +108,15 @@ public:
             }
 
             float feed1[kMaxBlock], feed2[kMaxBlock];
+            highPassA.highBlock (tap2 + start, feed1, m);
+            lowPassA.lowBlock (feed1, feed1, m);
+            highPassB.highBlock (tap1 + start, feed2, m);
+            lowPassB.lowBlock (feed2, feed2, m);
+
             for (int j = 0; j < m; ++j)
             {
-                feed1[j] = input[start + j] + feedback * lowPassA.low (highPassA.high (tap2[start + j]));
-                feed2[j] = feedback * lowPassB.low (highPassB.high (tap1[start + j]));
+                feed1[j] = input[start + j] + feedback * feed1[j];
+                feed2[j] = feedback * feed2[j];
             }
             fastTanhInPlace (feed1, m);
             fastTanhInPlace (feed2, m);
