@@ -1,4 +1,4 @@
-#include "processor/ProcessorHarness.h"
+#include "support/BusyScenario.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -13,6 +13,7 @@
 using namespace vemla;
 
 using testing_support::ProcessorHarness;
+using testing_support::makeBusy;
 
 namespace
 {
@@ -27,25 +28,6 @@ double threadSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-}
-
-void makeBusy (ProcessorHarness& h)
-{
-    // Every lane on (stutter on all tracks, tone, filter, echo throws, chopping, rotation),
-    // echo sends on every track, crush and skew.
-    const int targets[] = { 6, 6, 2, 1, 3, 5, 4, 11 };
-    for (int lane = 1; lane <= 8; ++lane)
-    {
-        const juce::String b = "b" + juce::String (lane);
-        h.set (b + "mal", (float) targets[lane - 1]);
-        h.set (b + "spar", 6.0f);
-        h.set (b + "slag", 5.0f);
-        h.set (b + "djup", 0.8f);
-    }
-    for (int t = 0; t < 6; ++t)
-        h.set ("eko" + juce::String (t), 0.4f);
-    h.set ("kross", 0.5f);
-    h.set ("skev", 0.5f);
 }
 
 void renderRealTime (benchmark::State& state, bool busy)
@@ -131,6 +113,17 @@ void BM_ProcessorBlockAfterJumpAnywhereUpToBar1000000 (benchmark::State& state)
     state.counters["p99_block_wall_ms"] = wall[(size_t) ((double) (wall.size() - 1) * 0.99)] * 1000.0;
 }
 
+// What a plug-in scan pays: the first processor of the process, before any cache is warm.
+// Registered first, so it is the first construction whenever it runs (alone or with the rest).
+void BM_ProcessorFirstConstructAndDestroyInProcess (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto processor = std::make_unique<VemlaProcessor>();
+        benchmark::DoNotOptimize (processor.get());
+    }
+}
+
 // What a host's compatibility query costs: construct and destroy, without prepare or a block.
 void BM_ProcessorConstructAndDestroy (benchmark::State& state)
 {
@@ -142,31 +135,9 @@ void BM_ProcessorConstructAndDestroy (benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK (BM_ProcessorFirstConstructAndDestroyInProcess)->Unit (benchmark::kMillisecond)->Iterations (1);
 BENCHMARK (BM_ProcessorDefaultSettings)->Unit (benchmark::kMicrosecond)->MinTime (2.0)->Arg (512)->Arg (32);
 BENCHMARK (BM_ProcessorBusySettings)->Unit (benchmark::kMicrosecond)->MinTime (2.0)->Arg (512)->Arg (32);
 BENCHMARK (BM_ProcessorBlockAfterJumpBackToBar4096)->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_ProcessorBlockAfterJumpAnywhereUpToBar1000000)->Unit (benchmark::kMillisecond)->Iterations (500);
 BENCHMARK (BM_ProcessorConstructAndDestroy)->Unit (benchmark::kMillisecond)->MinTime (1.0);
-
-// The processor needs the framework set up (timers, message thread) for its whole life,
-// and torn down in order before the process exits.
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-
-    // What a plug-in scan pays: the first processor of a process, before any cache is warm.
-    {
-        const auto start = std::chrono::steady_clock::now();
-        auto processor = std::make_unique<VemlaProcessor>();
-        processor.reset();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        benchmark::AddCustomContext ("first_construct_destroy_ms", juce::String (took.count(), 3).toStdString());
-    }
-
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

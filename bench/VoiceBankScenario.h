@@ -5,6 +5,7 @@
 // audio per second of CPU time (200 means 0.5 % of a core).
 
 #include "processor/VoiceBank.h"
+#include "support/NoteEvents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,24 +16,13 @@
 namespace voice_bank_bench
 {
 using namespace vemla;
+using testing_support::note;
 
 constexpr double rate = 48000.0;
 constexpr double tempo = 126.0;
 constexpr int piece = 512;
 
 enum Track { kick, hat, click, perc, bass, stab };
-
-inline NoteEvent note (int offset, int track, int number, float velocity, int length = 2000, bool flag = false)
-{
-    NoteEvent e;
-    e.sampleOffset = offset;
-    e.track = track;
-    e.note = number;
-    e.velocity = velocity;
-    e.flag = flag ? 1 : 0;
-    e.lengthSamples = length;
-    return e;
-}
 
 /** One bar: four-to-the-floor kick, sixteenth hats with open offbeats, claps on two and
     four, syncopated percussion, a rolling sixteenth bass line and two stabs. */

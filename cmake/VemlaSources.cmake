@@ -4,10 +4,19 @@
 
 find_package(Git QUIET)
 if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
-    set(VEMLA_USE_GIT_SOURCES ON)
-    # Re-run configure whenever a file is staged or committed.
-    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${PROJECT_SOURCE_DIR}/.git/index)
+    # Ask git where the index is: in a `git worktree` .git is a file and the index lies elsewhere.
+    execute_process(
+        COMMAND ${GIT_EXECUTABLE} rev-parse --git-path index
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE VEMLA_GIT_INDEX
+        RESULT_VARIABLE gitIndexResult
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(gitIndexResult EQUAL 0 AND VEMLA_GIT_INDEX)
+        get_filename_component(VEMLA_GIT_INDEX ${VEMLA_GIT_INDEX} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+        set(VEMLA_USE_GIT_SOURCES ON)
+        # Re-run configure whenever a file is staged or committed.
+        set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VEMLA_GIT_INDEX})
+    endif()
 endif()
 
 # vemla_known_files(<out-var> <folder relative to the project> <glob pattern>...)

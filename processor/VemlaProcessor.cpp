@@ -1,4 +1,5 @@
 #include "processor/VemlaProcessor.h"
+#include "editor/VemlaEditor.h"
 
 #include "processor/EventSort.h"
 #include "processor/HostTransport.h"
@@ -403,7 +404,7 @@ double VemlaProcessor::getTailLengthSeconds() const
 
 juce::AudioProcessorEditor* VemlaProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new vemla::VemlaEditor (*this);
 }
 
 bool VemlaProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -63,11 +63,13 @@ bool isValidName (const juce::String& name)
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: VemlaSampleGenerator <output folder>\n";
+        std::cerr << "usage: VemlaSampleGenerator <output folder> [name prefix]\n";
         return 2;
     }
+    // A prefix writes only the samples whose names start with it, to try out a recipe quickly.
+    const juce::String only (argc == 3 ? argv[2] : "");
 
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     if (! folder.createDirectory())
@@ -87,8 +89,11 @@ int main (int argc, char* argv[])
             return 1;
         }
 
+        if (! name.startsWith (only))
+            continue;
+
         gen::Sound sound = recipe.render (seedFromName (recipe.name));
-        gen::finish (sound);
+        gen::finish (sound, gen::familyLoudness (recipe.name));
         if (! writeFlac (sound, folder.getChildFile (name + ".flac")))
         {
             std::cerr << "cannot write " << recipe.name << "\n";

@@ -1,5 +1,7 @@
 #include "tools/SampleTable.h"
 
+#include <string>
+
 namespace gen
 {
 namespace
@@ -17,11 +19,12 @@ const std::vector<double> kMinor9 { 0.0, 3.0, 7.0, 10.0, 14.0 };
 const std::vector<double> kMinorOctave { 0.0, 3.0, 7.0, 12.0 };
 const std::vector<double> kFifths { 0.0, 7.0, 12.0, 19.0 };
 
-const std::array<double, 3> kAh { 730.0, 1090.0, 2440.0 };
-const std::array<double, 3> kOh { 570.0, 840.0, 2410.0 };
-const std::array<double, 3> kEe { 270.0, 2290.0, 3010.0 };
-const std::array<double, 3> kOo { 300.0, 870.0, 2240.0 };
-const std::array<double, 3> kEh { 530.0, 1840.0, 2480.0 };
+// Vowels by their five formants: centres, levels (over the voice's own falling spectrum), bandwidths.
+const Vowel kAh { { 730.0, 1090.0, 2440.0, 3400.0, 4200.0 }, { 0.0, 2.0, 1.0, -7.0, -14.0 }, { 70.0, 70.0, 90.0, 140.0, 180.0 } };
+const Vowel kOh { { 480.0, 820.0, 2600.0, 3300.0, 4200.0 }, { 0.0, -3.0, -15.0, -22.0, -30.0 }, { 60.0, 70.0, 110.0, 150.0, 200.0 } };
+const Vowel kEe { { 270.0, 2290.0, 3010.0, 3600.0, 4500.0 }, { 0.0, 2.0, 4.0, 0.0, -10.0 }, { 50.0, 90.0, 100.0, 150.0, 180.0 } };
+const Vowel kOo { { 300.0, 870.0, 2240.0, 3300.0, 4200.0 }, { 0.0, -6.0, -12.0, -22.0, -30.0 }, { 50.0, 70.0, 100.0, 150.0, 200.0 } };
+const Vowel kEh { { 530.0, 1840.0, 2480.0, 3500.0, 4500.0 }, { 0.0, -2.0, -4.0, -12.0, -18.0 }, { 60.0, 90.0, 100.0, 150.0, 180.0 } };
 
 // A church bell's partials relative to its hum tone: hum, prime, minor tierce, quint, nominal.
 std::vector<Mode> bellModes (double scale)
@@ -37,7 +40,10 @@ std::vector<Mode> barModes (double decaySeconds)
              { 5.40, 0.35, decaySeconds * 0.4 }, { 8.93, 0.2, decaySeconds * 0.25 } };
 }
 
+auto kick (KickDesign design)           { return [design] (uint64_t seed) { return renderKick (design, seed); }; }
 auto membrane (MembraneDesign design)   { return [design] (uint64_t seed) { return renderMembrane (design, seed); }; }
+auto clap (ClapDesign design)           { return [design] (uint64_t seed) { return renderClap (design, seed); }; }
+auto snare (SnareDesign design)         { return [design] (uint64_t seed) { return renderSnare (design, seed); }; }
 auto hat (HatDesign design)             { return [design] (uint64_t seed) { return renderHat (design, seed); }; }
 auto noiseHit (NoiseHitDesign design)   { return [design] (uint64_t seed) { return renderNoiseHit (design, seed); }; }
 auto modal (ModalDesign design)         { return [design] (uint64_t seed) { return renderModal (design, seed); }; }
@@ -55,81 +61,81 @@ std::vector<SampleRecipe> sampleRecipes()
 {
     return {
         // ------------------------------------------------------------ kicks
-        { "K01_909_Punch", membrane ({ .length = 0.5, .startHz = 230, .endHz = 52, .sweepSeconds = 0.03, .holdSeconds = 0.02, .decaySeconds = 0.35, .click = 0.6, .clickHz = 4000, .drive = 1.6 }) },
-        { "K02_Deep_Long", membrane ({ .length = 1.2, .startHz = 140, .endHz = 44, .sweepSeconds = 0.06, .holdSeconds = 0.05, .decaySeconds = 0.9, .click = 0.25, .drive = 1.2 }) },
-        { "K03_Distorted", membrane ({ .length = 0.6, .startHz = 260, .endHz = 55, .sweepSeconds = 0.035, .holdSeconds = 0.03, .decaySeconds = 0.45, .click = 0.5, .drive = 5.0 }) },
-        { "K04_Minimal_Tight", membrane ({ .length = 0.3, .startHz = 190, .endHz = 58, .sweepSeconds = 0.02, .decaySeconds = 0.16, .click = 0.7, .clickHz = 5000 }) },
-        { "K05_Lofi_12bit", membrane ({ .length = 0.5, .startHz = 200, .endHz = 52, .sweepSeconds = 0.03, .holdSeconds = 0.02, .decaySeconds = 0.35, .click = 0.5, .bits = 12, .rateDivide = 2 }) },
-        { "K06_Industrial_Crushed", membrane ({ .length = 0.7, .startHz = 300, .endHz = 50, .sweepSeconds = 0.04, .holdSeconds = 0.03, .decaySeconds = 0.5, .click = 0.8, .drive = 4.0, .bits = 8, .rateDivide = 3 }) },
-        { "K07_Hard_Clipped", membrane ({ .length = 0.6, .startHz = 280, .endHz = 54, .sweepSeconds = 0.03, .holdSeconds = 0.05, .decaySeconds = 0.4, .click = 0.7, .drive = 2.0, .clip = 1.5 }) },
-        { "K08_Soft_Round", membrane ({ .length = 0.6, .startHz = 120, .endHz = 50, .sweepSeconds = 0.05, .holdSeconds = 0.02, .decaySeconds = 0.4, .click = 0.1 }) },
-        { "K09_Sub_Boom_F", membrane ({ .length = 1.6, .startHz = 110, .endHz = midiHz (kF1), .sweepSeconds = 0.08, .holdSeconds = 0.1, .decaySeconds = 1.3, .click = 0.15 }) },
-        { "K10_Click_Short", membrane ({ .length = 0.22, .startHz = 260, .endHz = 65, .sweepSeconds = 0.012, .decaySeconds = 0.09, .click = 1.0, .clickHz = 6000 }) },
-        { "K11_Angvalt", membrane ({ .length = 0.9, .startHz = 320, .endHz = 48, .sweepSeconds = 0.05, .holdSeconds = 0.06, .decaySeconds = 0.6, .click = 0.8, .drive = 6.0, .clip = 0.8, .rumble = 0.5 }) },
-        { "K12_Rumble_Tail", membrane ({ .length = 1.8, .startHz = 180, .endHz = 48, .sweepSeconds = 0.04, .holdSeconds = 0.02, .decaySeconds = 0.5, .click = 0.4, .drive = 1.5, .rumble = 0.9 }) },
-        { "K13_Stampen", membrane ({ .length = 0.7, .startHz = 250, .endHz = 52, .sweepSeconds = 0.035, .holdSeconds = 0.05, .decaySeconds = 0.45, .click = 0.6, .drive = 3.5, .clip = 0.5 }) },
-        { "K14_Rost_Kick_F", membrane ({ .length = 0.8, .startHz = 240, .endHz = midiHz (kF1), .sweepSeconds = 0.04, .holdSeconds = 0.04, .decaySeconds = 0.55, .click = 0.5, .drive = 3.0, .bits = 10 }) },
-        { "K15_Hardgroove_909", membrane ({ .length = 0.45, .startHz = 240, .endHz = 54, .sweepSeconds = 0.028, .holdSeconds = 0.01, .decaySeconds = 0.3, .click = 0.7, .drive = 2.2, .tape = 0.3 }) },
-        { "K16_Anghammare", membrane ({ .length = 0.8, .startHz = 340, .endHz = 50, .sweepSeconds = 0.04, .holdSeconds = 0.05, .decaySeconds = 0.5, .overtone = 0.3, .overtoneRatio = 2.3, .click = 0.9, .drive = 5.0, .clip = 1.0 }) },
-        { "K17_Bunker_Long_F", membrane ({ .length = 1.6, .startHz = 150, .endHz = midiHz (kF1), .sweepSeconds = 0.05, .holdSeconds = 0.08, .decaySeconds = 1.2, .click = 0.3, .drive = 1.8, .rumble = 0.4 }) },
-        { "K18_Tunga_Vals", membrane ({ .length = 0.8, .startHz = 260, .endHz = 50, .sweepSeconds = 0.04, .holdSeconds = 0.06, .decaySeconds = 0.55, .click = 0.6, .drive = 3.0, .rumble = 0.3 }) },
-        { "K19_Tech_House", membrane ({ .length = 0.5, .startHz = 180, .endHz = 55, .sweepSeconds = 0.03, .holdSeconds = 0.02, .decaySeconds = 0.32, .click = 0.45, .drive = 1.3 }) },
-        { "K20_808_Long", membrane ({ .length = 1.8, .startHz = 120, .endHz = 47, .sweepSeconds = 0.04, .holdSeconds = 0.05, .decaySeconds = 1.5, .click = 0.15, .drive = 1.1 }) },
-        { "K21_Tribal_Tom_Kick", membrane ({ .length = 0.7, .startHz = 220, .endHz = 70, .sweepSeconds = 0.05, .holdSeconds = 0.02, .decaySeconds = 0.45, .overtone = 0.4, .click = 0.3, .slap = 0.4, .slapHz = 900 }) },
-        { "K22_Grund_Techno_F", membrane ({ .length = 0.7, .startHz = 200, .endHz = midiHz (kF1), .sweepSeconds = 0.035, .holdSeconds = 0.04, .decaySeconds = 0.5, .click = 0.5, .drive = 1.8 }) },
-        { "K23_Peak_Punch", membrane ({ .length = 0.5, .startHz = 260, .endHz = 55, .sweepSeconds = 0.025, .holdSeconds = 0.03, .decaySeconds = 0.32, .click = 0.8, .clickHz = 4500, .drive = 2.5 }) },
-        { "K24_Berlin_Deep_F", membrane ({ .length = 1.0, .startHz = 160, .endHz = midiHz (kF1), .sweepSeconds = 0.05, .holdSeconds = 0.06, .decaySeconds = 0.75, .click = 0.3, .drive = 1.4, .rumble = 0.2 }) },
-        { "K25_Hardgroove_Tight", membrane ({ .length = 0.35, .startHz = 250, .endHz = 57, .sweepSeconds = 0.02, .decaySeconds = 0.2, .click = 0.8, .drive = 2.5 }) },
-        { "K26_Rund_Minimal", membrane ({ .length = 0.45, .startHz = 150, .endHz = 54, .sweepSeconds = 0.03, .holdSeconds = 0.02, .decaySeconds = 0.3, .click = 0.2 }) },
-        { "K27_909_Classic", membrane ({ .length = 0.55, .startHz = 220, .endHz = 53, .sweepSeconds = 0.03, .holdSeconds = 0.02, .decaySeconds = 0.38, .click = 0.6, .clickHz = 3500, .drive = 1.4, .tape = 0.15 }) },
-        { "K28_Tape_Warm", membrane ({ .length = 0.6, .startHz = 170, .endHz = 50, .sweepSeconds = 0.035, .holdSeconds = 0.03, .decaySeconds = 0.42, .click = 0.3, .drive = 1.5, .tape = 0.6 }) },
-        { "K29_Stad_Kick_F", membrane ({ .length = 0.8, .startHz = 230, .endHz = midiHz (kF1), .sweepSeconds = 0.04, .holdSeconds = 0.04, .decaySeconds = 0.55, .overtone = 0.25, .overtoneRatio = 4.7, .click = 0.7, .drive = 2.5 }) },
+        { "K01_909_Punch", kick ({ .length = 0.5, .startHz = 170, .endHz = 52, .holdSeconds = 0.08, .decaySeconds = 0.4, .click = 0.35 }) },
+        { "K02_Deep_Long", kick ({ .length = 1.2, .startHz = 130, .endHz = 44, .holdSeconds = 0.1, .decaySeconds = 0.9, .click = 0.15 }) },
+        { "K03_Distorted", kick ({ .length = 0.6, .startHz = 180, .endHz = 55, .decaySeconds = 0.45, .click = 0.3, .drive = 4.0 }) },
+        { "K04_Minimal_Tight", kick ({ .length = 0.3, .startHz = 170, .endHz = 58, .sweepSeconds = 0.006, .holdSeconds = 0.05, .decaySeconds = 0.2, .click = 0.4, .clickHz = 5000 }) },
+        { "K05_Lofi_12bit", kick ({ .length = 0.5, .startHz = 170, .endHz = 52, .holdSeconds = 0.08, .decaySeconds = 0.4, .click = 0.3, .bits = 12, .rateDivide = 2 }) },
+        { "K06_Industrial_Crushed", kick ({ .length = 0.7, .startHz = 220, .endHz = 50, .sweepSeconds = 0.01, .decaySeconds = 0.5, .click = 0.5, .drive = 3.0, .bits = 8, .rateDivide = 3 }) },
+        { "K07_Hard_Clipped", kick ({ .length = 0.6, .startHz = 200, .endHz = 54, .holdSeconds = 0.08, .decaySeconds = 0.4, .click = 0.4, .drive = 1.5, .clip = 1.0 }) },
+        { "K08_Soft_Round", kick ({ .length = 0.6, .startHz = 120, .endHz = 50, .sweepSeconds = 0.012, .punch = 1.2, .holdSeconds = 0.08, .decaySeconds = 0.45, .click = 0.05 }) },
+        { "K09_Sub_Boom_F", kick ({ .length = 1.6, .startHz = 110, .endHz = midiHz (kF1), .sweepSeconds = 0.012, .holdSeconds = 0.12, .decaySeconds = 1.3, .click = 0.1 }) },
+        { "K10_Click_Short", kick ({ .length = 0.22, .startHz = 200, .endHz = 65, .sweepSeconds = 0.005, .punch = 1.4, .punchSeconds = 0.004, .holdSeconds = 0.03, .decaySeconds = 0.12, .click = 0.7, .clickHz = 6000 }) },
+        { "K11_Angvalt", kick ({ .length = 0.9, .startHz = 220, .endHz = 48, .sweepSeconds = 0.01, .decaySeconds = 0.6, .click = 0.5, .drive = 4.0, .clip = 0.5, .rumble = 0.5 }) },
+        { "K12_Rumble_Tail", kick ({ .length = 1.8, .startHz = 160, .endHz = 48, .decaySeconds = 0.5, .click = 0.25, .rumble = 0.9 }) },
+        { "K13_Stampen", kick ({ .length = 0.7, .startHz = 200, .endHz = 52, .holdSeconds = 0.08, .decaySeconds = 0.45, .click = 0.4, .drive = 3.0, .clip = 0.3 }) },
+        { "K14_Rost_Kick_F", kick ({ .length = 0.8, .startHz = 170, .endHz = midiHz (kF1), .decaySeconds = 0.55, .click = 0.35, .drive = 1.8, .bits = 10 }) },
+        { "K15_Hardgroove_909", kick ({ .length = 0.45, .startHz = 180, .endHz = 54, .holdSeconds = 0.06, .decaySeconds = 0.35, .click = 0.45, .tape = 0.3 }) },
+        { "K16_Anghammare", kick ({ .length = 0.8, .startHz = 240, .endHz = 50, .sweepSeconds = 0.01, .decaySeconds = 0.5, .overtone = 0.3, .overtoneRatio = 2.3, .click = 0.6, .drive = 4.0, .clip = 0.6 }) },
+        { "K17_Bunker_Long_F", kick ({ .length = 1.6, .startHz = 140, .endHz = midiHz (kF1), .holdSeconds = 0.1, .decaySeconds = 1.2, .click = 0.2, .rumble = 0.4 }) },
+        { "K18_Tunga_Vals", kick ({ .length = 0.8, .startHz = 200, .endHz = 50, .decaySeconds = 0.55, .click = 0.4, .drive = 2.5, .rumble = 0.3 }) },
+        { "K19_Tech_House", kick ({ .length = 0.5, .startHz = 160, .endHz = 55, .holdSeconds = 0.07, .decaySeconds = 0.38, .click = 0.3 }) },
+        { "K20_808_Long", kick ({ .length = 1.8, .startHz = 110, .endHz = 47, .sweepSeconds = 0.012, .holdSeconds = 0.08, .decaySeconds = 1.5, .click = 0.08 }) },
+        { "K21_Tribal_Tom_Kick", kick ({ .length = 0.7, .startHz = 200, .endHz = 70, .sweepSeconds = 0.015, .holdSeconds = 0.04, .decaySeconds = 0.45, .overtone = 0.4, .click = 0.2, .slap = 0.4, .slapHz = 900 }) },
+        { "K22_Grund_Techno_F", kick ({ .length = 0.7, .startHz = 160, .endHz = midiHz (kF1), .decaySeconds = 0.5, .click = 0.3 }) },
+        { "K23_Peak_Punch", kick ({ .length = 0.5, .startHz = 190, .endHz = 55, .punch = 1.5, .holdSeconds = 0.07, .decaySeconds = 0.38, .click = 0.5, .clickHz = 4500 }) },
+        { "K24_Berlin_Deep_F", kick ({ .length = 1.0, .startHz = 140, .endHz = midiHz (kF1), .holdSeconds = 0.09, .decaySeconds = 0.75, .click = 0.2, .rumble = 0.2 }) },
+        { "K25_Hardgroove_Tight", kick ({ .length = 0.35, .startHz = 190, .endHz = 57, .sweepSeconds = 0.006, .holdSeconds = 0.05, .decaySeconds = 0.25, .click = 0.5 }) },
+        { "K26_Rund_Minimal", kick ({ .length = 0.45, .startHz = 140, .endHz = 54, .sweepSeconds = 0.01, .holdSeconds = 0.06, .decaySeconds = 0.35, .click = 0.12 }) },
+        { "K27_909_Classic", kick ({ .length = 0.55, .startHz = 180, .endHz = 53, .holdSeconds = 0.07, .decaySeconds = 0.42, .click = 0.4, .clickHz = 3500 }) },
+        { "K28_Tape_Warm", kick ({ .length = 0.6, .startHz = 150, .endHz = 50, .sweepSeconds = 0.01, .holdSeconds = 0.07, .decaySeconds = 0.45, .click = 0.2, .tape = 0.6 }) },
+        { "K29_Stad_Kick_F", kick ({ .length = 0.8, .startHz = 180, .endHz = midiHz (kF1), .decaySeconds = 0.55, .overtone = 0.25, .overtoneRatio = 4.7, .click = 0.45 }) },
 
         // ------------------------------------------------------------ hats
-        { "H01_Closed", hat ({ .length = 0.12, .decaySeconds = 0.045 }) },
-        { "H02_Closed_Short", hat ({ .length = 0.07, .decaySeconds = 0.022 }) },
+        { "H01_Closed", hat ({ .length = 0.25, .decaySeconds = 0.045, .tail = 0.04, .tailSeconds = 0.22 }) },
+        { "H02_Closed_Short", hat ({ .length = 0.18, .decaySeconds = 0.025, .tail = 0.03, .tailSeconds = 0.15 }) },
         { "H03_Open", hat ({ .length = 0.6, .decaySeconds = 0.4 }) },
         { "H04_Ride", hat ({ .length = 2.0, .decaySeconds = 1.5, .metal = 0.7, .noise = 0.3, .pitch = 1.2, .highPassHz = 5000, .bandHz = 8000, .bandQ = 0.6, .bell = 0.5, .bellHz = 640, .bellDecaySeconds = 1.6 }) },
-        { "H05_Closed_12bit", hat ({ .length = 0.12, .decaySeconds = 0.045, .bits = 12, .rateDivide = 2 }) },
-        { "H06_Industrial_6bit", hat ({ .length = 0.15, .decaySeconds = 0.06, .metal = 0.8, .noise = 0.2, .drive = 3.0, .bits = 6, .rateDivide = 3 }) },
+        { "H05_Closed_12bit", hat ({ .length = 0.25, .decaySeconds = 0.045, .tail = 0.04, .tailSeconds = 0.22, .bits = 12, .rateDivide = 2 }) },
+        { "H06_Industrial_6bit", hat ({ .length = 0.25, .decaySeconds = 0.06, .tail = 0.05, .tailSeconds = 0.2, .metal = 0.8, .noise = 0.2, .drive = 3.0, .bits = 6, .rateDivide = 3 }) },
         { "H07_Ride_Pitched_Verb", hat ({ .length = 2.5, .decaySeconds = 1.4, .metal = 0.7, .noise = 0.3, .pitch = 1.35, .highPassHz = 4500, .bandHz = 7500, .bell = 0.8, .bellHz = 720, .bellDecaySeconds = 1.8, .verb = 0.35, .stereo = true }) },
         { "H08_Open_Long_Metal", hat ({ .length = 1.2, .decaySeconds = 0.9, .metal = 0.9, .noise = 0.1, .pitch = 0.9, .bell = 0.3, .bellHz = 1100 }) },
-        { "H09_Hard_Closed_Dist", hat ({ .length = 0.12, .decaySeconds = 0.05, .metal = 0.7, .noise = 0.3, .drive = 4.0 }) },
+        { "H09_Hard_Closed_Dist", hat ({ .length = 0.25, .decaySeconds = 0.05, .tail = 0.05, .tailSeconds = 0.2, .metal = 0.7, .noise = 0.3, .drive = 4.0 }) },
         { "H10_Open_Trash", hat ({ .length = 0.7, .decaySeconds = 0.45, .metal = 0.5, .noise = 0.5, .pitch = 1.1, .drive = 5.0, .bits = 8 }) },
         { "H11_Ride_Crunch", hat ({ .length = 1.6, .decaySeconds = 1.1, .metal = 0.7, .noise = 0.3, .pitch = 1.15, .highPassHz = 5000, .bandHz = 8500, .bell = 0.4, .bellHz = 600, .drive = 3.0 }) },
-        { "H12_Hat_Tape_909", hat ({ .length = 0.12, .decaySeconds = 0.05, .tape = 0.6 }) },
-        { "H13_Hat_Shuffle_Fat", hat ({ .length = 0.18, .decaySeconds = 0.08, .attackSeconds = 0.004, .metal = 0.4, .noise = 0.6, .highPassHz = 5500, .bandHz = 8000, .drive = 2.0 }) },
-        { "H14_Hat_Closed_Crisp", hat ({ .length = 0.09, .decaySeconds = 0.032, .highPassHz = 8500, .bandHz = 12000 }) },
+        { "H12_Hat_Tape_909", hat ({ .length = 0.25, .decaySeconds = 0.05, .tail = 0.04, .tailSeconds = 0.22, .tape = 0.6 }) },
+        { "H13_Hat_Shuffle_Fat", hat ({ .length = 0.3, .decaySeconds = 0.08, .attackSeconds = 0.004, .tail = 0.06, .tailSeconds = 0.25, .metal = 0.4, .noise = 0.6, .highPassHz = 5500, .bandHz = 8000, .drive = 2.0 }) },
+        { "H14_Hat_Closed_Crisp", hat ({ .length = 0.2, .decaySeconds = 0.032, .tail = 0.03, .tailSeconds = 0.18, .highPassHz = 8500, .bandHz = 12000 }) },
         { "H15_Hat_Open_House", hat ({ .length = 0.7, .decaySeconds = 0.38, .attackSeconds = 0.002, .pitch = 1.05 }) },
         { "H16_Ride_Bell", hat ({ .length = 2.0, .decaySeconds = 1.0, .metal = 0.5, .noise = 0.2, .pitch = 1.3, .bell = 1.2, .bellHz = 820, .bellDecaySeconds = 2.0 }) },
-        { "H17_Closed_Clean", hat ({ .length = 0.1, .decaySeconds = 0.04, .metal = 0.5, .noise = 0.5 }) },
-        { "H18_Closed_Tight", hat ({ .length = 0.06, .decaySeconds = 0.018 }) },
+        { "H17_Closed_Clean", hat ({ .length = 0.22, .decaySeconds = 0.04, .tail = 0.04, .tailSeconds = 0.2, .metal = 0.5, .noise = 0.5 }) },
+        { "H18_Closed_Tight", hat ({ .length = 0.18, .decaySeconds = 0.018, .tail = 0.03, .tailSeconds = 0.14 }) },
         { "H19_Open_Clean", hat ({ .length = 0.6, .decaySeconds = 0.35, .metal = 0.5, .noise = 0.5 }) },
         { "H20_Open_Sizzle", hat ({ .length = 1.2, .decaySeconds = 0.8, .metal = 0.3, .noise = 0.7, .highPassHz = 9000, .bandHz = 13000 }) },
-        { "H21_Hat_Pedal", hat ({ .length = 0.16, .decaySeconds = 0.05, .attackSeconds = 0.006, .highPassHz = 6000, .bandHz = 8000 }) },
-        { "H22_Closed_Dusty", hat ({ .length = 0.11, .decaySeconds = 0.045, .tape = 0.8, .bits = 10 }) },
-        { "H23_Smideshat", hat ({ .length = 0.15, .decaySeconds = 0.06, .metal = 0.9, .noise = 0.1, .pitch = 1.4, .bell = 0.35, .bellHz = 2300, .bellDecaySeconds = 0.15 }) },
+        { "H21_Hat_Pedal", hat ({ .length = 0.25, .decaySeconds = 0.05, .attackSeconds = 0.006, .tail = 0.04, .tailSeconds = 0.2, .highPassHz = 6000, .bandHz = 8000 }) },
+        { "H22_Closed_Dusty", hat ({ .length = 0.22, .decaySeconds = 0.045, .tail = 0.04, .tailSeconds = 0.2, .tape = 0.8, .bits = 10 }) },
+        { "H23_Smideshat", hat ({ .length = 0.3, .decaySeconds = 0.06, .tail = 0.05, .tailSeconds = 0.25, .metal = 0.9, .noise = 0.1, .pitch = 1.4, .bell = 0.2, .bellHz = 2300, .bellDecaySeconds = 0.15 }) },
         { "H24_Smide_Open", hat ({ .length = 0.9, .decaySeconds = 0.55, .metal = 0.9, .noise = 0.1, .pitch = 1.4, .bell = 0.4, .bellHz = 2300, .bellDecaySeconds = 0.8 }) },
 
         // ------------------------------------------------------------ claps, snares, rims
-        { "C01_Clap_909", noiseHit ({ .length = 0.5, .decaySeconds = 0.16, .bursts = 4, .bandHz = 1100, .bandQ = 1.5 }) },
-        { "C02_Clap_Wide", noiseHit ({ .length = 0.8, .decaySeconds = 0.2, .bursts = 4, .burstGapSeconds = 0.012, .burstDecaySeconds = 0.007, .bandHz = 1000, .verb = 0.3, .stereo = true }) },
-        { "C03_Snare_Tight", noiseHit ({ .length = 0.3, .decaySeconds = 0.09, .bandHz = 4000, .bandQ = 0.6, .highPassHz = 800, .tone = 0.9, .toneHz = 220, .toneHz2 = 340, .toneDecaySeconds = 0.06 }) },
-        { "C04_Snare_Noise", noiseHit ({ .length = 0.45, .decaySeconds = 0.2, .bandHz = 5000, .bandQ = 0.5, .highPassHz = 1200, .tone = 0.2 }) },
+        { "C01_Clap_909", clap ({ .length = 0.5, .tailSeconds = 0.2, .bandHz = 1150 }) },
+        { "C02_Clap_Wide", clap ({ .length = 0.8, .burstGapsSeconds = { 0.012, 0.010, 0.013 }, .tailSeconds = 0.22, .bandHz = 1050, .verb = 0.3, .stereo = true }) },
+        { "C03_Snare_Tight", snare ({ .length = 0.3, .bodyHz = 230, .bodySeconds = 0.12, .wires = 0.75, .wiresSeconds = 0.14, .crack = 0.35 }) },
+        { "C04_Snare_Noise", snare ({ .length = 0.45, .bodyHz = 200, .bodySeconds = 0.15, .wires = 0.8, .wiresSeconds = 0.3 }) },
         { "C05_Rim", modal ({ .length = 0.2, .baseHz = 480, .modes = { { 1.0, 1.0, 0.03 }, { 3.55, 0.8, 0.02 }, { 5.3, 0.3, 0.01 } }, .strike = 0.6, .strikeHz = 4500 }) },
-        { "C06_Clap_Dry", noiseHit ({ .length = 0.3, .decaySeconds = 0.08, .bursts = 3, .burstGapSeconds = 0.009, .burstDecaySeconds = 0.005, .bandHz = 1300, .bandQ = 1.6 }) },
-        { "C07_Snare_808", noiseHit ({ .length = 0.4, .decaySeconds = 0.16, .bandHz = 3500, .bandQ = 0.7, .highPassHz = 600, .tone = 1.0, .toneHz = 238, .toneHz2 = 476, .toneDecaySeconds = 0.1 }) },
-        { "C08_Clap_Verb", noiseHit ({ .length = 1.4, .decaySeconds = 0.15, .bursts = 4, .verb = 0.6, .stereo = true }) },
+        { "C06_Clap_Dry", clap ({ .length = 0.3, .burstGapsSeconds = { 0.009, 0.010 }, .burstDecaySeconds = 0.0025, .tailSeconds = 0.09, .bandHz = 1300, .room = 0.1 }) },
+        { "C07_Snare_808", snare ({ .length = 0.4, .bodyHz = 238, .bodyRatio = 2.0, .bodySeconds = 0.2, .wires = 0.65, .wiresSeconds = 0.2 }) },
+        { "C08_Clap_Verb", clap ({ .length = 1.4, .tailSeconds = 0.18, .verb = 0.6, .stereo = true }) },
         { "C09_Snap_Finger", noiseHit ({ .length = 0.25, .decaySeconds = 0.04, .bursts = 2, .burstGapSeconds = 0.004, .burstDecaySeconds = 0.002, .bandHz = 2600, .bandQ = 2.0, .highPassHz = 1000 }) },
-        { "C10_Snare_Crushed", noiseHit ({ .length = 0.35, .decaySeconds = 0.13, .bandHz = 3000, .bandQ = 0.6, .highPassHz = 500, .tone = 0.7, .toneHz = 200, .toneDecaySeconds = 0.07, .drive = 3.0, .bits = 7, .rateDivide = 3 }) },
-        { "C11_Clap_Layered", noiseHit ({ .length = 0.6, .decaySeconds = 0.2, .bursts = 5, .burstGapSeconds = 0.009, .bandHz = 1400, .bandQ = 1.1, .tone = 0.2, .toneHz = 180 }) },
+        { "C10_Snare_Crushed", snare ({ .length = 0.35, .bodyHz = 200, .bodySeconds = 0.15, .wires = 0.5, .wiresSeconds = 0.18, .drive = 3.0, .bits = 7, .rateDivide = 3 }) },
+        { "C11_Clap_Layered", clap ({ .length = 0.6, .burstGapsSeconds = { 0.009, 0.008, 0.011, 0.010 }, .tailSeconds = 0.22, .bandHz = 1400, .tone = 0.2, .toneHz = 180 }) },
         { "C12_Rim_Short", modal ({ .length = 0.12, .baseHz = 520, .modes = { { 1.0, 1.0, 0.015 }, { 3.3, 0.9, 0.012 } }, .strike = 0.7 }) },
-        { "C13_Snare_Roomy", noiseHit ({ .length = 1.2, .decaySeconds = 0.18, .bandHz = 3500, .bandQ = 0.6, .highPassHz = 500, .tone = 0.7, .toneHz = 190, .toneDecaySeconds = 0.09, .verb = 0.5, .stereo = true }) },
-        { "C14_Clap_Tape", noiseHit ({ .length = 0.5, .decaySeconds = 0.17, .bursts = 4, .burstGapSeconds = 0.012, .bandHz = 1000, .bandQ = 1.3, .lowPassHz = 7000, .drive = 1.8 }) },
-        { "C15_Snare_Industrial", noiseHit ({ .length = 0.5, .decaySeconds = 0.2, .bandHz = 2500, .bandQ = 0.8, .highPassHz = 300, .tone = 0.9, .toneHz = 160, .toneDecaySeconds = 0.12, .drive = 5.0, .verb = 0.2 }) },
-        { "C16_Clap_Small", noiseHit ({ .length = 0.25, .decaySeconds = 0.07, .bursts = 3, .burstGapSeconds = 0.007, .burstDecaySeconds = 0.004, .bandHz = 1800, .bandQ = 1.8 }) },
-        { "C17_Snare_Ghost", noiseHit ({ .length = 0.2, .decaySeconds = 0.06, .bandHz = 5000, .bandQ = 0.5, .highPassHz = 1500, .tone = 0.4, .toneHz = 260, .toneDecaySeconds = 0.04 }) },
-        { "C18_Clap_Metal", noiseHit ({ .length = 0.5, .decaySeconds = 0.15, .bursts = 4, .bandHz = 1500, .bandQ = 1.2, .jingle = 0.5 }) },
+        { "C13_Snare_Roomy", snare ({ .length = 1.2, .bodyHz = 190, .bodySeconds = 0.2, .wires = 0.75, .wiresSeconds = 0.25, .verb = 0.5, .stereo = true }) },
+        { "C14_Clap_Tape", clap ({ .length = 0.5, .burstGapsSeconds = { 0.012, 0.011, 0.013 }, .tailSeconds = 0.19, .bandHz = 1000, .lowPassHz = 4500, .drive = 1.8 }) },
+        { "C15_Snare_Industrial", snare ({ .length = 0.5, .bodyHz = 160, .bodySeconds = 0.25, .wires = 0.6, .wiresSeconds = 0.3, .drive = 4.0, .verb = 0.2 }) },
+        { "C16_Clap_Small", clap ({ .length = 0.25, .burstGapsSeconds = { 0.008, 0.009 }, .burstDecaySeconds = 0.0025, .tailSeconds = 0.08, .bandHz = 1800, .room = 0.1 }) },
+        { "C17_Snare_Ghost", snare ({ .length = 0.2, .bodyHz = 260, .bodySeconds = 0.08, .wires = 0.65, .wiresSeconds = 0.1, .crack = 0.2 }) },
+        { "C18_Clap_Metal", clap ({ .length = 0.5, .tailSeconds = 0.16, .bandHz = 1500, .jingle = 0.5 }) },
         { "C19_Rim_909", modal ({ .length = 0.15, .baseHz = 500, .modes = { { 1.0, 1.0, 0.02 }, { 3.4, 0.9, 0.018 }, { 7.1, 0.3, 0.008 } }, .strike = 0.8, .strikeHz = 5000 }) },
 
         // ------------------------------------------------------------ percussion
@@ -313,6 +319,21 @@ std::vector<SampleRecipe> sampleRecipes()
         { "Lp14_Minimal_Click_124", loop ({ .bpm = 124, .kick = "X...X...X...X...", .hat = "..g...g...g...g.", .perc = ".x.....x..x....." }) },
         { "Lp15_Full_Groove_128", loop ({ .bpm = 128, .kick = "X...X...X...X...", .hat = "xgxgxgxgxgxgxgxg", .openHat = "..x...x...x...x.", .clap = "....X.......X...", .perc = "..x..x.....x..x.", .chord = "...x......x....." }) },
     };
+}
+
+double familyLoudness (const char* name)
+{
+    // The kick leads; hats, claps and percussion sit under it; bass and stabs between.
+    struct Level { const char* prefix; double lufs; };
+    static constexpr Level levels[] = {
+        { "Lp", -14.0 }, { "K", -15.5 }, { "H", -17.0 }, { "C", -15.0 }, { "P", -27.0 }, { "B", -21.0 },
+        { "S", -17.0 }, { "F", -24.0 }, { "T", -18.0 }, { "V", -16.0 }, { "X", -16.0 }, { "L", -16.0 },
+    };
+    const std::string text (name);
+    for (const auto& level : levels)
+        if (text.rfind (level.prefix, 0) == 0)
+            return level.lufs;
+    return -16.0;
 }
 
 } // namespace gen

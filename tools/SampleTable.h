@@ -18,4 +18,8 @@ struct SampleRecipe
 /** Every sample of the embedded bank, in file-name order of their prefixes. */
 std::vector<SampleRecipe> sampleRecipes();
 
+/** The loudness (LUFS, loudest 400 ms) every sound of a family is set to, chosen by the
+    file name's prefix so that a kit's tracks sit together in the default mix. */
+double familyLoudness (const char* name);
+
 } // namespace gen

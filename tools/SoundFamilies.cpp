@@ -1,5 +1,7 @@
 #include "tools/SoundFamilies.h"
 
+#include "tools/Loudness.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,7 @@ namespace gen
 namespace
 {
 
-constexpr double kPeak = 0.89125093813; // -1 dBFS
+constexpr double kPeak = 0.89125093813; // -1 dBFS, the highest any sample may reach
 constexpr double kDcCornerHz = 5.0;
 constexpr double kFadeInSeconds = 0.0005;
 constexpr double kFadeOutSeconds = 0.08;
@@ -25,9 +27,18 @@ constexpr double kClickTickRatio = 0.35;        // tick pitch relative to the cl
 constexpr double kSlapSeconds = 0.06;
 constexpr double kOvertoneDecayRatio = 0.35;    // overtones die sooner than the body
 
+// Snares: the head's pitch drop as the stick leaves it, and the crack of the stick.
+constexpr double kSnareDropSeconds = 0.012;
+constexpr double kSnareCrackSeconds = 0.002;
+
 // Dub echo: only the mids feed back, as on a tape echo.
 constexpr double kEchoHighPassHz = 280.0;
 constexpr double kEchoLowPassHz = 2800.0;
+
+// Voices: the buzz of the folds softened as a throat does, and the chest under the formants.
+constexpr double kVoiceSoftenHz = 4500.0;
+constexpr double kVoiceChest = 0.15;
+constexpr size_t kTunedFormants = 3;
 
 constexpr double kStrikeBendSeconds = 0.015;    // struck metal starts slightly sharp
 constexpr double kVibratoFadeInSeconds = 0.3;
@@ -48,6 +59,22 @@ public:
 private:
     int bits, divide, counter = 0;
     double held = 0.0;
+};
+
+/** Tambourine and chain jingles: the hat's square partials raised high. */
+class Jingles
+{
+public:
+    double next()
+    {
+        double metal = 0.0;
+        for (size_t j = 0; j < partials.size(); ++j)
+            metal += partials[j].pulse (kHatPartials[j] * kJinglePartialScale);
+        return metal / (double) partials.size();
+    }
+
+private:
+    std::array<Osc, 6> partials;
 };
 
 /** Worn tape: a soft top end and gentle saturation. */
@@ -160,7 +187,57 @@ double waveValue (Osc& osc, int wave, double hz, double t)
     }
 }
 
+/** Rumble: the kick through a dark room, overdriven and low-passed, the techno tail. */
+void addRumble (Sound& s, double amount, double lowPassHz, double length)
+{
+    if (amount <= 0.0)
+        return;
+    Room room (1.3, 0.6, 0);
+    Svf low;
+    low.set (lowPassHz, 0.8);
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double wet = low.low (std::tanh (6.0 * room.process (s.left[(size_t) i], 0.88)));
+        s.left[(size_t) i] += (float) (amount * wet * decay (timeOf (i), length));
+    }
+}
+
 } // namespace
+
+//==============================================================================
+Sound renderKick (const KickDesign& design, uint64_t seed)
+{
+    Sound s (framesFor (design.length));
+    Noise noise (seed);
+    Osc body, over;
+    Svf clickBand, slapBand, clickTone;
+    clickBand.set (design.clickHz, 0.9);
+    slapBand.set (design.slapHz, 1.4);
+    Crusher crusher (design.bits, design.rateDivide);
+    Tape tape (design.tape);
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        const double hz = design.endHz + (design.startHz - design.endHz) * std::exp (-t / design.sweepSeconds);
+        const double sustain = t < design.holdSeconds ? 1.0 : decay (t - design.holdSeconds, design.decaySeconds);
+        const double amp = sustain * (1.0 + design.punch * std::exp (-t / design.punchSeconds));
+        const double n = noise.next();
+
+        double x = body.sine (hz) * amp;
+        x += design.overtone * over.sine (hz * design.overtoneRatio) * decay (t, design.decaySeconds * kOvertoneDecayRatio);
+        x += design.slap * slapBand.band (n) * decay (t, kSlapSeconds);
+        const double click = design.click * (2.0 * clickBand.band (n) + 0.6 * std::sin (kTwoPi * design.clickHz * kClickTickRatio * t))
+                             * std::exp (-t / design.clickSeconds);
+        x = softClip (x + click, design.drive);
+        if (design.clip > 0.0)
+            x = std::clamp (x * (1.0 + design.clip), -1.0, 1.0);
+        s.left[(size_t) i] = (float) crusher.process (tape.process (x));
+    }
+
+    addRumble (s, design.rumble, design.endHz * 2.5, design.length);
+    return s;
+}
 
 //==============================================================================
 Sound renderMembrane (const MembraneDesign& design, uint64_t seed)
@@ -171,38 +248,19 @@ Sound renderMembrane (const MembraneDesign& design, uint64_t seed)
     Svf clickBand, slapBand;
     clickBand.set (design.clickHz, 0.8);
     slapBand.set (design.slapHz, 1.4);
-    Crusher crusher (design.bits, design.rateDivide);
-    Tape tape (design.tape);
 
     for (int i = 0; i < s.size(); ++i)
     {
         const double t = timeOf (i);
         const double hz = design.endHz + (design.startHz - design.endHz) * std::exp (-t / design.sweepSeconds);
-        const double amp = t < design.holdSeconds ? 1.0 : decay (t - design.holdSeconds, design.decaySeconds);
         const double n = noise.next();
 
-        double x = body.sine (hz) * amp;
+        double x = body.sine (hz) * decay (t, design.decaySeconds);
         x += design.overtone * over.sine (hz * design.overtoneRatio) * decay (t, design.decaySeconds * kOvertoneDecayRatio);
         x += design.click * 1.5 * clickBand.band (n) * std::exp (-t / kClickSeconds);
         x += design.click * 0.4 * std::sin (kTwoPi * design.clickHz * kClickTickRatio * t) * std::exp (-t / kClickTickSeconds);
         x += design.slap * slapBand.band (n) * decay (t, kSlapSeconds);
-        x = softClip (x, design.drive);
-        if (design.clip > 0.0)
-            x = std::clamp (x * (1.0 + design.clip), -1.0, 1.0);
-        s.left[(size_t) i] = (float) crusher.process (tape.process (x));
-    }
-
-    if (design.rumble > 0.0)
-    {
-        // Rumble: the kick through a dark room, overdriven and low-passed.
-        Room room (1.3, 0.6, 0);
-        Svf low;
-        low.set (design.endHz * 2.5, 0.8);
-        for (int i = 0; i < s.size(); ++i)
-        {
-            const double wet = low.low (std::tanh (6.0 * room.process (s.left[(size_t) i], 0.88)));
-            s.left[(size_t) i] += (float) (design.rumble * wet * decay (timeOf (i), design.length));
-        }
+        s.left[(size_t) i] = (float) x;
     }
     return s;
 }
@@ -232,8 +290,8 @@ Sound renderHat (const HatDesign& design, uint64_t seed)
             metal += partials[p].pulse (kHatPartials[p] * design.pitch * kHatPartialScale);
         const double raw = design.metal * metal / 6.0 + design.noise * noise.next();
         const double bright = high.high (raw);
-        double x = (0.6 * band.band (bright) + 0.4 * bright) * attackRamp (t, design.attackSeconds)
-                   * decay (t, design.decaySeconds);
+        const double envelope = (1.0 - design.tail) * decay (t, design.decaySeconds) + design.tail * decay (t, design.tailSeconds);
+        double x = (0.6 * band.band (bright) + 0.4 * bright) * attackRamp (t, design.attackSeconds) * envelope;
 
         if (design.bell > 0.0)
         {
@@ -261,7 +319,7 @@ Sound renderNoiseHit (const NoiseHitDesign& design, uint64_t seed)
     band.set (design.bandHz, design.bandQ);
     high.set (design.highPassHz, 0.7);
     low.set (design.lowPassHz, 0.7);
-    std::array<Osc, 6> jingles;
+    Jingles jingles;
     Osc tone1, tone2;
     Crusher crusher (design.bits, design.rateDivide);
     const double tailStart = design.bursts > 0 ? (design.bursts - 1) * design.burstGapSeconds : 0.0;
@@ -283,12 +341,7 @@ Sound renderNoiseHit (const NoiseHitDesign& design, uint64_t seed)
         double x = (0.75 * band.band (n) + 0.25 * n) * env;
 
         if (design.jingle > 0.0)
-        {
-            double metal = 0.0;
-            for (size_t j = 0; j < jingles.size(); ++j)
-                metal += jingles[j].pulse (kHatPartials[j] * kJinglePartialScale);
-            x += design.jingle * metal / 6.0 * env;
-        }
+            x += design.jingle * jingles.next() * env;
         if (design.tone > 0.0)
         {
             const double d = decay (t, design.toneDecaySeconds);
@@ -296,6 +349,77 @@ Sound renderNoiseHit (const NoiseHitDesign& design, uint64_t seed)
                               + 0.6 * tone2.sine (design.toneHz2)) * d;
         }
         s.left[(size_t) i] = (float) crusher.process (softClip (low.low (x), design.drive));
+    }
+
+    addRoom (s, design.verb, 1.0, design.stereo);
+    return s;
+}
+
+//==============================================================================
+Sound renderClap (const ClapDesign& design, uint64_t seed)
+{
+    Sound s (framesFor (design.length));
+    Noise noise (seed);
+    Svf band, upper, low;
+    band.set (design.bandHz, design.bandQ);
+    upper.set (design.upperHz, design.bandQ);
+    low.set (design.lowPassHz, 0.7);
+    Jingles jingles;
+    Osc tone;
+
+    std::vector<double> burstStarts { 0.0 };
+    for (double gap : design.burstGapsSeconds)
+        burstStarts.push_back (burstStarts.back() + gap);
+    const double tailStart = burstStarts.back();
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        double env = 0.0;
+        for (double start : burstStarts)
+            if (t >= start)
+                env += attackRamp (t - start, 0.0004) * std::exp (-(t - start) / design.burstDecaySeconds);
+        if (t >= tailStart)
+            env += design.tail * attackRamp (t - tailStart, 0.001) * decay (t - tailStart, design.tailSeconds);
+
+        const double n = noise.next();
+        double x = (band.band (n) + design.upper * upper.band (n)) * env;
+        if (design.jingle > 0.0)
+            x += design.jingle * jingles.next() * env;
+        if (design.tone > 0.0)
+            x += design.tone * tone.sine (design.toneHz) * decay (t, 0.08);
+        s.left[(size_t) i] = (float) softClip (low.low (x), design.drive);
+    }
+
+    // The room the hands clap in: short, and mono unless the sound is wide.
+    addRoom (s, design.room, design.roomSize, false);
+    addRoom (s, design.verb, 1.0, design.stereo);
+    return s;
+}
+
+//==============================================================================
+Sound renderSnare (const SnareDesign& design, uint64_t seed)
+{
+    Sound s (framesFor (design.length));
+    Noise noise (seed);
+    Osc low, high;
+    Svf wiresHigh, wiresLow, crackBand;
+    wiresHigh.set (design.wiresLowHz, 0.7);
+    wiresLow.set (design.wiresHighHz, 0.7);
+    crackBand.set (design.crackHz, 1.2);
+    Crusher crusher (design.bits, design.rateDivide);
+
+    for (int i = 0; i < s.size(); ++i)
+    {
+        const double t = timeOf (i);
+        const double bend = 1.0 + design.drop * std::exp (-t / kSnareDropSeconds);
+        double x = low.sine (design.bodyHz * bend) * decay (t, design.bodySeconds)
+                 + 0.45 * high.sine (design.bodyHz * design.bodyRatio * bend) * decay (t, design.bodySeconds * 0.6);
+
+        const double n = noise.next();
+        x += design.wires * wiresLow.low (wiresHigh.high (n)) * attackRamp (t, 0.002) * decay (t, design.wiresSeconds);
+        x += design.crack * crackBand.band (n) * std::exp (-t / kSnareCrackSeconds);
+        s.left[(size_t) i] = (float) crusher.process (softClip (x, design.drive));
     }
 
     addRoom (s, design.verb, 1.0, design.stereo);
@@ -475,13 +599,13 @@ Sound renderVoice (const VoiceDesign& design, uint64_t seed)
     for (size_t n = 0; n < design.intervals.size(); ++n)
         sources.emplace_back (noise.unit());
 
-    std::array<Svf, 3> formants;
-    std::array<Svf, 3> breathFormants;
-    OnePole glottal, chest;
-    glottal.set (1800.0);
-    chest.set (350.0);
-    constexpr double kFormantGains[] = { 1.0, 0.55, 0.3 };
-    constexpr double kFormantWidthsHz[] = { 90.0, 110.0, 150.0 };
+    constexpr size_t kFormants = 5;
+    std::array<Svf, kFormants> formants, breathFormants;
+    OnePole soften, chest, aspiration;
+    soften.set (kVoiceSoftenHz);
+    chest.set (1.5 * midiHz (design.rootNote));
+    aspiration.set (kVoiceSoftenHz);
+    const double noteHz = midiHz (design.rootNote);
 
     for (int i = 0; i < s.size(); ++i)
     {
@@ -497,18 +621,28 @@ Sound renderVoice (const VoiceDesign& design, uint64_t seed)
         double source = 0.0;
         for (size_t n = 0; n < sources.size(); ++n)
             source += sources[n].saw (midiHz (design.rootNote + design.intervals[n] + cents / 100.0 + 0.04 * (double) n));
-        source = glottal.low (source / std::sqrt ((double) sources.size()));
+        source = soften.low (source / std::sqrt ((double) sources.size()));
 
-        const double breath = noise.next() * design.breath;
-        double voiced = 0.35 * chest.low (source) * 2.0;
+        // Breath rides on the glottal cycle: louder while the folds stand open.
+        const double open = sources[0].phase < 0.5 ? 1.0 : 1.0 - 0.6 * design.voiced;
+        const double breath = aspiration.low (noise.next()) * design.breath * open;
+
+        double voiced = kVoiceChest * chest.low (source);
         double unvoiced = 0.0;
-        for (size_t f = 0; f < 3; ++f)
+        for (size_t f = 0; f < kFormants; ++f)
         {
-            const double hz = design.vowels[from][f] * (1.0 - blend) + design.vowels[to][f] * blend;
-            formants[f].set (hz, hz / kFormantWidthsHz[f]);
-            breathFormants[f].set (hz, hz / (2.0 * kFormantWidthsHz[f]));
-            voiced += kFormantGains[f] * formants[f].band (source);
-            unvoiced += kFormantGains[f] * breathFormants[f].band (breath);
+            const Vowel& a = design.vowels[from];
+            const Vowel& b = design.vowels[to];
+            double hz = a.hz[f] * (1.0 - blend) + b.hz[f] * blend;
+            // A solo singer tunes the lower formants onto the note's harmonics, so each vowel reads clearly.
+            if (sources.size() == 1 && f < kTunedFormants)
+                hz = noteHz * std::max (1.0, std::round (hz / noteHz));
+            const double width = a.widthHz[f] * (1.0 - blend) + b.widthHz[f] * blend;
+            const double gain = std::pow (10.0, (a.gainDb[f] * (1.0 - blend) + b.gainDb[f] * blend) / 20.0);
+            formants[f].set (hz, hz / width);
+            breathFormants[f].set (hz, hz / (2.0 * width));
+            voiced += gain * formants[f].band (source);
+            unvoiced += gain * breathFormants[f].band (breath);
         }
 
         const double amp = attackRamp (t, design.attackSeconds)
@@ -705,10 +839,10 @@ Sound renderLoop (const LoopDesign& design, uint64_t seed)
     const double stepSeconds = 60.0 / design.bpm / 4.0;
     Sound bar (framesFor (16.0 * stepSeconds));
 
-    const Sound kick = renderMembrane ({ .length = 0.45, .startHz = 170.0, .endHz = 50.0, .decaySeconds = 0.35, .click = 0.5 }, seed + 1);
-    const Sound hat = renderHat ({ .length = 0.08, .decaySeconds = 0.035 }, seed + 2);
+    const Sound kick = renderKick ({ .length = 0.45, .startHz = 160.0, .endHz = 50.0, .decaySeconds = 0.35 }, seed + 1);
+    const Sound hat = renderHat ({ .length = 0.2, .decaySeconds = 0.035, .tail = 0.04, .tailSeconds = 0.18 }, seed + 2);
     const Sound open = renderHat ({ .length = 0.4, .decaySeconds = 0.3 }, seed + 3);
-    const Sound clap = renderNoiseHit ({ .length = 0.3, .decaySeconds = 0.14, .bursts = 4 }, seed + 4);
+    const Sound clap = renderClap ({ .length = 0.3 }, seed + 4);
     const Sound perc = renderMembrane ({ .length = 0.3, .startHz = design.percHz * 1.3, .endHz = design.percHz, .sweepSeconds = 0.01,
                                          .decaySeconds = 0.22, .overtone = 0.3, .click = 0.2, .slap = 0.3 }, seed + 5);
     const Sound metal = renderModal ({ .length = 0.35, .baseHz = 610.0,
@@ -739,7 +873,7 @@ Sound renderLoop (const LoopDesign& design, uint64_t seed)
 }
 
 //==============================================================================
-void finish (Sound& s)
+void finish (Sound& s, double targetLufs)
 {
     const int n = s.size();
     const int fadeIn = std::min (framesFor (kFadeInSeconds), n / 4);
@@ -770,7 +904,8 @@ void finish (Sound& s)
     if (peak <= 0.0)
         return;
 
-    const double gain = kPeak / peak;
+    const double measured = loudness::loudestMomentary (s.left, s.right, kRate);
+    const double gain = std::min (std::pow (10.0, (targetLufs - measured) / 20.0), kPeak / peak);
     for (float& v : s.left)  v = (float) (v * gain);
     for (float& v : s.right) v = (float) (v * gain);
 }

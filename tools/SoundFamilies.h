@@ -11,22 +11,34 @@
 namespace gen
 {
 
-/** Pitched membrane: kicks, toms, congas, bongos. A swept sine body, an overtone and a click. */
+/** Pitched membrane: toms, congas, bongos. A swept sine body, an overtone, a click and a slap. */
 struct MembraneDesign
 {
-    double length = 0.6, startHz = 160.0, endHz = 50.0, sweepSeconds = 0.04;
-    double holdSeconds = 0.0, decaySeconds = 0.45;
+    double length = 0.6, startHz = 160.0, endHz = 50.0, sweepSeconds = 0.04, decaySeconds = 0.45;
     double overtone = 0.0, overtoneRatio = 1.5;
     double click = 0.4, clickHz = 3500.0, slap = 0.0, slapHz = 1800.0;
-    double drive = 1.0, clip = 0.0, rumble = 0.0;
-    int bits = 0, rateDivide = 1;
-    double tape = 0.0;
 };
 
-/** Metallic hats and rides: six square partials and noise through a high band. */
+/** Kick drum: a clean sine body that falls in pitch, with a punch at its start and a separate
+    short click on top. Only the kicks named for it are driven, clipped or crushed. */
+struct KickDesign
+{
+    double length = 0.6, startHz = 150.0, endHz = 50.0, sweepSeconds = 0.008;
+    double punch = 1.5, punchSeconds = 0.005;     // the first cycles this much louder, falling back fast
+    double holdSeconds = 0.07, decaySeconds = 0.45;
+    double overtone = 0.0, overtoneRatio = 1.5;
+    double click = 0.25, clickHz = 4000.0, clickSeconds = 0.0015;
+    double slap = 0.0, slapHz = 1800.0;
+    double drive = 1.0, clip = 0.0, rumble = 0.0, tape = 0.0;
+    int bits = 0, rateDivide = 1;
+};
+
+/** Metallic hats and rides: six square partials and noise through a high band. A closed hat
+    falls fast and then rings on quietly in a tail, as the two plates of a real one do. */
 struct HatDesign
 {
     double length = 0.2, decaySeconds = 0.07, attackSeconds = 0.0;
+    double tail = 0.0, tailSeconds = 0.25;
     double metal = 0.6, noise = 0.4, pitch = 1.0;
     double highPassHz = 7000.0, bandHz = 10000.0, bandQ = 0.8;
     double bell = 0.0, bellHz = 620.0, bellDecaySeconds = 1.0;
@@ -44,6 +56,32 @@ struct NoiseHitDesign
     double bandHz = 1200.0, bandQ = 1.2, highPassHz = 200.0, lowPassHz = 16000.0;
     double tone = 0.0, toneHz = 190.0, toneHz2 = 330.0, toneDecaySeconds = 0.08;
     double drive = 1.0, verb = 0.0, jingle = 0.0;
+    int bits = 0, rateDivide = 1;
+    bool stereo = false;
+};
+
+/** Hand clap: a few band-passed bursts a little apart, as several hands never meet at once,
+    then a short tail of the room. */
+struct ClapDesign
+{
+    double length = 0.5;
+    std::vector<double> burstGapsSeconds { 0.011, 0.009, 0.013 };
+    double burstDecaySeconds = 0.003, tailSeconds = 0.18, tail = 0.55;
+    double bandHz = 1200.0, bandQ = 1.3, upperHz = 2400.0, upper = 0.35, lowPassHz = 7000.0;
+    double room = 0.25, roomSize = 0.5;
+    double tone = 0.0, toneHz = 180.0, jingle = 0.0;
+    double drive = 1.0, verb = 0.0;
+    bool stereo = false;
+};
+
+/** Snare drum: a tuned body of two membrane modes with a pitch drop, the snare wires' noise
+    and the stick's crack. */
+struct SnareDesign
+{
+    double length = 0.4, bodyHz = 190.0, bodyRatio = 1.59, drop = 0.25, bodySeconds = 0.18;
+    double wires = 0.5, wiresSeconds = 0.22, wiresLowHz = 1500.0, wiresHighHz = 8000.0;
+    double crack = 0.3, crackHz = 3000.0;
+    double drive = 1.0, verb = 0.0;
     int bits = 0, rateDivide = 1;
     bool stereo = false;
 };
@@ -95,12 +133,18 @@ struct ToneDesign
     bool stereo = false;
 };
 
-/** Sung or breathed vowels: a pulse or noise source through formant filters. */
+/** One vowel: its five formants (centre in hertz, level in dB, bandwidth in hertz). */
+struct Vowel
+{
+    std::array<double, 5> hz, gainDb, widthHz;
+};
+
+/** Sung or breathed vowels: a glottal pulse and breath noise through five parallel formants. */
 struct VoiceDesign
 {
     double length = 1.4, rootNote = 53.0;
     std::vector<double> intervals { 0.0 };
-    std::vector<std::array<double, 3>> vowels { { 730.0, 1090.0, 2440.0 } };
+    std::vector<Vowel> vowels;
     double breath = 0.05, voiced = 1.0, attackSeconds = 0.06, releaseSeconds = 0.35;
     double vibratoHz = 5.0, vibratoCents = 18.0, glideCents = 0.0, verb = 0.0;
     bool stereo = false;
@@ -136,7 +180,10 @@ struct LoopDesign
     double percHz = 300.0;
 };
 
+Sound renderKick (const KickDesign&, uint64_t seed);
 Sound renderMembrane (const MembraneDesign&, uint64_t seed);
+Sound renderClap (const ClapDesign&, uint64_t seed);
+Sound renderSnare (const SnareDesign&, uint64_t seed);
 Sound renderHat (const HatDesign&, uint64_t seed);
 Sound renderNoiseHit (const NoiseHitDesign&, uint64_t seed);
 Sound renderModal (const ModalDesign&, uint64_t seed);
@@ -146,7 +193,8 @@ Sound renderVoice (const VoiceDesign&, uint64_t seed);
 Sound renderTexture (const TextureDesign&, uint64_t seed);
 Sound renderLoop (const LoopDesign&, uint64_t seed);
 
-/** Removes DC, fades the ends, normalises the peak to -1 dBFS. */
-void finish (Sound&);
+/** Removes DC, fades the ends and sets the sound's loudness (its loudest 400 ms, LUFS) to
+    its family's level, lowering it only where its peak would pass -1 dBFS. */
+void finish (Sound&, double targetLufs);
 
 } // namespace gen

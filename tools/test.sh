@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test. Tests that open
-# windows get a virtual display.
+# Installs what is missing, builds everything, runs every test and fuzzes the state reader
+# (what CI runs). Tests that open windows get a virtual display.
+#   bash tools/test.sh            everything
+#   bash tools/test.sh --quick    build and run the tests only, for everyday use
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-dependencies.sh
+
+quick=false
+case "${1:-}" in
+    --quick) quick=true ;;
+    "") ;;
+    *) echo "usage: tools/test.sh [--quick]" >&2; exit 2 ;;
+esac
+
+if ! $quick; then
+    bash tools/install-dependencies.sh
+fi
 bash tools/build.sh
 
 jobs=$(nproc)
@@ -13,5 +25,7 @@ else
     xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir build --output-on-failure -j "$jobs"
 fi
 
-# The plug-in state reader against random and hostile bytes, for about a minute.
-bash tools/fuzz.sh 60
+if ! $quick; then
+    # The plug-in state reader against random and hostile bytes, for about a minute.
+    bash tools/fuzz.sh 60
+fi

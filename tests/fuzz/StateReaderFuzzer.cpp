@@ -1,4 +1,5 @@
 #include "processor/PluginState.h"
+#include "tests/support/StateContent.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,22 +8,7 @@
 
 using namespace vemla;
 
-namespace
-{
-PluginStateContent contentOf (const RestoredPluginState& restored)
-{
-    PluginStateContent content;
-    content.parameters = restored.parameters;
-    content.rack = restored.rack;
-
-    for (int t = 0; t < vemla::trackCount; ++t)
-        content.trackSounds[t] = restored.trackSounds[t].value_or (juce::String());
-
-    content.learnedStyle = restored.learnedStyle;
-    content.pins = restored.pins.value_or (std::vector<vemla::PinnedBar> {});
-    return content;
-}
-} // namespace
+using testing_support::contentOf;
 
 // Any bytes at all: the reader must neither crash nor misbehave, and whatever it accepts must
 // write a state that reads back to itself (written once more, the same bytes).

@@ -48,11 +48,13 @@ namespace vemla::test
         ScopedEnvironment language, all, messages, lang;
     };
 
-    /** A home folder of its own for one test, so no real settings are read or written. */
+    /** A home folder of its own for one test, so no real settings are read or written. The
+        name is unique, because tests run in parallel processes that would otherwise pick the
+        same free name at once and delete each other's settings. */
     struct TemporaryHome
     {
         juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vemla-language-home", {}) };
+                                .getChildFile ("vemla-home-" + juce::Uuid().toString()) };
         ScopedEnvironment homeVariable { "HOME", (folder.createDirectory(), folder.getFullPathName()) };
         ScopedEnvironment configVariable { "XDG_CONFIG_HOME", {} };
 

@@ -1,4 +1,4 @@
-#include "ProcessorHarness.h"
+#include "support/BusyScenario.h"
 #include "ProcessorProbe.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,7 @@ void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 using testing_support::ProcessorHarness;
+using testing_support::makeBusy;
 
 namespace
 {
@@ -51,26 +52,6 @@ long allocationsWhile (ProcessorHarness& h, const std::vector<int>& sizes)
     return allocationsSeen.load();
 }
 
-void makeBusy (ProcessorHarness& h)
-{
-    // Every lane on, stutter on all tracks at the caps, echo on every track, crush and skew.
-    const int targets[] = { 6, 6, 6, 2, 1, 3, 5, 11 };
-    for (int lane = 1; lane <= 8; ++lane)
-    {
-        const juce::String b = "b" + juce::String (lane);
-        h.set (b + "mal", (float) targets[lane - 1]);
-        h.set (b + "spar", 6.0f);
-        h.set (b + "steg", 4.0f);
-        h.set (b + "slag", 4.0f);
-        h.set (b + "takt", 0.0f);
-        h.set (b + "djup", 1.0f);
-    }
-    for (int t = 0; t < 6; ++t)
-        h.set ("eko" + juce::String (t), 0.5f);
-    h.set ("kross", 0.5f);
-    h.set ("skev", 0.5f);
-    h.set ("kaos", 1.0f);
-}
 } // namespace
 
 TEST (ProcessorRealTime, ProcessBlockNeverAllocates)

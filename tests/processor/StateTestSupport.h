@@ -3,6 +3,7 @@
 #include "conductor/StepString.h"
 #include "processor/PluginState.h"
 #include "processor/StateContainer.h"
+#include "support/StateContent.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 namespace stateTest
 {
 using namespace vemla;
+using testing_support::contentOf;
 
 inline juce::String utf8 (const char* text)
 {
@@ -102,20 +104,6 @@ inline PluginStateContent fullContent()
 
     content.learnedStyle = learnedFixture();
     content.pins = { pinOf (4, "x...x...x...x..."), pinOf (9, "X.x.") };
-    return content;
-}
-
-inline PluginStateContent contentOf (const RestoredPluginState& restored)
-{
-    PluginStateContent content;
-    content.parameters = restored.parameters;
-    content.rack = restored.rack;
-
-    for (int t = 0; t < vemla::trackCount; ++t)
-        content.trackSounds[t] = restored.trackSounds[t].value_or (juce::String());
-
-    content.learnedStyle = restored.learnedStyle;
-    content.pins = restored.pins.value_or (std::vector<vemla::PinnedBar> {});
     return content;
 }
 

@@ -1,4 +1,5 @@
 #include "processor/VoiceBank.h"
+#include "support/NoteEvents.h"
 
 #include "voices/BassEngine.h"
 #include "voices/HatEngine.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace vemla;
+using testing_support::note;
 
 // Counts heap allocations while a test watches.
 static std::atomic<bool> watchingAllocations { false };
@@ -39,18 +41,6 @@ constexpr double rate = 48000.0;
 constexpr int piece = 512;
 
 enum Track { kick, hat, click, perc, bass, stab };
-
-NoteEvent note (int offset, int track, int number, float velocity = 0.9f, int length = 2000, bool flag = false)
-{
-    NoteEvent e;
-    e.sampleOffset = offset;
-    e.track = track;
-    e.note = number;
-    e.velocity = velocity;
-    e.flag = flag ? 1 : 0;
-    e.lengthSamples = length;
-    return e;
-}
 
 std::unique_ptr<VoiceBank> preparedBank()
 {

@@ -1,0 +1,124 @@
+#include "support/IgnoreXErrors.h"
+#include "support/MessageLoop.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <malloc.h>
+
+namespace
+{
+    /** The real plug-in binary's editor, opened through the framework's VST3 hosting in a
+        window of its own on the (virtual) screen. */
+    class HostedVemlaEditor : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+                GTEST_SKIP() << "needs a display: run under xvfb-run";
+
+            vemla::test::ignoreXErrors();
+
+            juce::OwnedArray<juce::PluginDescription> found;
+            format.findAllTypesForFile (found, VEMLA_VST3_BUNDLE);
+            ASSERT_EQ (found.size(), 1) << "no plug-in in " << VEMLA_VST3_BUNDLE;
+
+            juce::String error;
+            instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+            ASSERT_NE (instance, nullptr) << error;
+        }
+
+        void TearDown() override
+        {
+            instance.reset();
+            vemla::test::runMessageLoopFor (20);
+        }
+
+        /** Opens the editor in a borderless window at the screen's top left corner. */
+        std::unique_ptr<juce::AudioProcessorEditor> openOnScreen()
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+            if (editor != nullptr)
+            {
+                editor->setTopLeftPosition (0, 0);
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+            }
+            return editor;
+        }
+
+        /** The X screen as an image, also kept beside the test as a PNG. */
+        static juce::Image grabScreen (const juce::String& name)
+        {
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name + ".png");
+            file.deleteFile();
+
+            juce::ChildProcess grab;
+            if (! grab.start (juce::StringArray { "import", "-window", "root", file.getFullPathName() }))
+                return {};
+            grab.waitForProcessToFinish (20000);
+            return juce::ImageFileFormat::loadFrom (file);
+        }
+
+        juce::VST3PluginFormat format;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+    };
+
+    size_t bytesInUse()
+    {
+        return mallinfo2().uordblks;
+    }
+}
+
+TEST_F (HostedVemlaEditor, OpensAtItsFixedSizeAndPaintsTheInstrument)
+{
+    auto editor = openOnScreen();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1260);
+    EXPECT_EQ (editor->getHeight(), 820);
+
+    vemla::test::runMessageLoopFor (1500);
+    const auto screen = grabScreen ("vst3-editor");
+    ASSERT_TRUE (screen.isValid()) << "could not grab the screen (imagemagick's import)";
+
+    // The plug-in's own window, not the host's black frame: the dark theme and the selected
+    // DIRIGENT tab in dark orange.
+    EXPECT_EQ (screen.getPixelAt (5, 5).getARGB(), 0xFF121314u);
+    EXPECT_EQ (screen.getPixelAt (29, 478).getARGB(), 0xFFC96A16u);
+}
+
+TEST_F (HostedVemlaEditor, OpeningAndClosingTwentyTimesLeaksNothing)
+{
+    // The first openings fill the framework's font, glyph and image caches for good.
+    for (int round = 0; round < 3; ++round)
+    {
+        openOnScreen().reset();
+        vemla::test::runMessageLoopFor (50);
+    }
+
+    // What one open editor holds: the measure of a leak.
+    const auto closed = bytesInUse();
+    auto open = openOnScreen();
+    vemla::test::runMessageLoopFor (50);
+    const auto oneEditor = (long long) bytesInUse() - (long long) closed;
+    open.reset();
+    vemla::test::runMessageLoopFor (50);
+    ASSERT_GT (oneEditor, 100 * 1024) << "an open editor should hold its panel";
+
+    const auto before = bytesInUse();
+    for (int round = 0; round < 20; ++round)
+    {
+        auto editor = openOnScreen();
+        ASSERT_NE (editor, nullptr) << round;
+        vemla::test::runMessageLoopFor (40);
+        editor.reset();
+        vemla::test::runMessageLoopFor (10);
+    }
+    vemla::test::runMessageLoopFor (50);
+
+    const auto grown = (long long) bytesInUse() - (long long) before;
+    std::cout << "one open editor holds " << oneEditor << " bytes; 20 openings grew the heap by " << grown << "\n";
+    EXPECT_LT (grown, oneEditor / 2) << "bytes in use grew by " << grown << " over 20 openings; one editor holds " << oneEditor;
+}
