@@ -1,5 +1,6 @@
 // Time to decode every indexed sample of the embedded bank from its FLAC data, without
-// the bank's cache, so each iteration does the work a first load of all samples does.
+// the bank, so each iteration does the work the bank's construction does once per process,
+// and the memory the decoded samples take.
 
 #include "voices/SampleBank.h"
 
@@ -23,18 +24,22 @@ void decodeAllIndexedSamples (benchmark::State& state)
     }
 
     double seconds = 0.0;
+    double bytes = 0.0;
     for (auto _ : state)
     {
         seconds = 0.0;
+        bytes = 0.0;
         for (const auto& resource : resources)
         {
             auto sample = vemla::decodeSampleData (formats, resource.data, (size_t) resource.size, resource.root);
             seconds += sample->numFrames() / sample->sourceSampleRate;
+            bytes += (double) (sample->channel0.size() + sample->channel1.size()) * sizeof (float);
             benchmark::DoNotOptimize (sample);
         }
     }
     state.counters["samples"] = (double) resources.size();
     state.counters["audioSeconds"] = seconds;
+    state.counters["decodedMegabytes"] = bytes / (1024.0 * 1024.0);
 }
 
 } // namespace

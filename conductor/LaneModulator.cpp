@@ -78,7 +78,7 @@ void LaneModulator::prepare (double newSampleRate)
     forgetSteps();
 }
 
-void LaneModulator::forgetSteps()
+void LaneModulator::forgetSteps() noexcept
 {
     for (auto& l : lanes)
     {

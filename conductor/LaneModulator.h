@@ -101,6 +101,10 @@ public:
         or a tempo that is not finite and positive, counts as not playing. */
     void renderBlock (bool playing, double positionQuarterNotes, double bpm, int numSamples);
 
+    /** Forgets the extra rotations and the last evaluated lane steps, as a jump does;
+        the envelope levels ring on. For a new start of playback. */
+    void restartSteps() noexcept { forgetSteps(); }
+
     const Lane& lane (int index) const noexcept { return lanes[index]; }
 
     /** True when the lane with these settings acts on the track (its own or ALLA). */
@@ -130,7 +134,7 @@ public:
 
 private:
     void stop();
-    void forgetSteps();
+    void forgetSteps() noexcept;
     void renderOffLane (int index, int numSamples);
     void fillSilentOrLevel (int index, int numSamples);
     void renderRhythmLane (int index, double position, double beatsPerSample, int numSamples);

@@ -1,6 +1,9 @@
 #include "editor/VemlaPanel.h"
 #include "editor/Palette.h"
+#include "editor/PanelActions.h"
 #include "editor/PanelLayout.h"
+#include "editor/PanelPainting.h"
+#include "editor/PanelValues.h"
 #include "editor/TrackColour.h"
 #include "language/MakerTexts.h"
 #include "language/Translation.h"
@@ -25,6 +28,8 @@ VemlaPanel::VemlaPanel (VemlaProcessor& processorToShow)
 
     // Last, so it covers everything when shown.
     addChildComponent (aboutOverlay);
+
+    connectSmallActions();
 
     setSize (panelWidth, panelHeight);
     setPage (0);
@@ -345,10 +350,107 @@ void VemlaPanel::setStatus (const juce::String& text)
 
 void VemlaPanel::paint (juce::Graphics& g)
 {
+    // One copy per frame, so a frame never mixes two of the audio thread's snapshots more
+    // than the copy itself does.
+    auto values = PanelValues::fromDisplay (processor.display());
+    values.kitName = processor.getCurrentKitName();
+    values.learnedStyleName = processor.getLearnedStyleName();
+    values.currentPage = currentPage;
+    values.statusText = statusText;
+    values.meterLevels = ticker.meterLevels();
+
+    namespace paint = panelPainting;
     g.fillAll (palette::background);
+
+    // Each part is drawn clipped to its own area: the software renderer sizes every shape by
+    // the clip's bounds, so a timer repaint of a few areas stays cheap.
+    const auto inArea = [&g] (juce::Rectangle<int> area, const auto& draw)
+    {
+        if (! g.clipRegionIntersects (area))
+            return;
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (area);
+        draw();
+    };
+
+    inArea (headerArea, [&] { paint::drawHeader (g, headerArea, values); });
+    inArea (arrangementArea, [&] { paint::drawArrangement (g, arrangementArea, values); });
+    inArea (trackArea, [&] { paint::drawTrackRows (g, trackArea, trackRowAreas, patternAreas, values); });
+    inArea (pageArea, [&]
+    {
+        paint::drawPageCard (g, pageArea, values);
+        if (currentPage == 2)
+            paint::drawNoisePageLabels (g, pageContentArea, krossKnob.getBounds(), ekoTidBox.getBounds());
+
+        const std::pair<const juce::ComboBox*, const char*> comboLabels[] {
+            { &stilBox, "STIL" }, { &kitBox, "KIT" }, { &frasBox, "FRAS" }, { &langdBox, "LÄNGD" }, { &rotBox, "ROT" }, { &kanalerBox, "KANALER" }
+        };
+        for (const auto& [box, text] : comboLabels)
+            paint::drawComboLabel (g, *box, text);
+        paint::drawStatusLine (g, statusArea, values);
+    });
 }
 
 void VemlaPanel::timerCallback()
 {
+    const auto outcome = ticker.tick (TickReadings::take (processor));
+    tickCount = ticker.tickCount();
+
+    if (outcome.showLearnCompleted)
+        setStatus (tr ("Kopplad! Dirigenten styr nu den ratten."));
+    if (outcome.refreshStrips)
+        refreshTrackStrips();
+
+    prevIdeaButton.setEnabled (outcome.previousIdeaEnabled);
+    nextIdeaButton.setEnabled (outcome.nextIdeaEnabled);
+    unpinButton.setEnabled (outcome.unpinEnabled);
+
+    if (currentPage == 1)
+        for (auto* lane : lanePanels)
+            lane->repaint (lane->getRingArea());
+
+    for (const auto& area : liveAreas (getLocalBounds(), headerArea, arrangementArea, patternAreas))
+        repaint (area);
+}
+
+void VemlaPanel::connectSmallActions()
+{
+    namespace act = panelActions;
+    const auto reportAndRefresh = [this] (const juce::String& status)
+    {
+        setStatus (status);
+        refreshTrackStrips();
+    };
+
+    seedDice.onClick = [this] { act::diceSeed (processor.parameterState()); };
+    kitDice.onClick = [this, reportAndRefresh] { reportAndRefresh (act::diceKit (processor)); };
+    newIdeaButton.onClick = [this, reportAndRefresh] { reportAndRefresh (processor.newIdea()); };
+    similarButton.onClick = [this, reportAndRefresh] { reportAndRefresh (processor.similarIdea()); };
+    sparkButton.onClick = [this, reportAndRefresh] { reportAndRefresh (processor.spark()); };
+    prevIdeaButton.onClick = [this, reportAndRefresh] { reportAndRefresh (processor.stepIdea (-1)); };
+    nextIdeaButton.onClick = [this, reportAndRefresh] { reportAndRefresh (processor.stepIdea (+1)); };
+    pinButton.onClick = [this] { setStatus (act::pinPlayingBar (processor)); };
+    unpinButton.onClick = [this] { setStatus (act::removeLatestPin (processor)); };
+    newLanesButton.onClick = [this] { setStatus (processor.newLanes()); };
+
+    for (int lane = 0; lane < lanePanels.size(); ++lane)
+        lanePanels[lane]->onDice = [this, lane] { setStatus (act::diceLane (processor, lane)); };
+
+    for (int t = 0; t < tracks; ++t)
+    {
+        trackDice[(size_t) t].onClick = [this, t]
+        {
+            const auto result = act::diceTrack (processor, t);
+            setStatus (result.status);
+            if (result.soundChanged)
+                refreshTrackStrips();
+        };
+        showButtons[(size_t) t].onClick = [this, t] { act::showInstrumentWindow (processor, t); };
+    }
+}
+
+void VemlaPanel::refreshTrackStrips()
+{
+    // The strips' captions, colours and knob-map states come with the track menus.
 }
 }

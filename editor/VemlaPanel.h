@@ -4,6 +4,7 @@
 #include "editor/BanaPanel.h"
 #include "editor/DiceButton.h"
 #include "editor/Knob.h"
+#include "editor/PanelTicker.h"
 #include "editor/ParameterBinding.h"
 #include "editor/VemlaLnF.h"
 #include "processor/VemlaProcessor.h"
@@ -37,6 +38,10 @@ namespace vemla
         void setStatus (const juce::String& text);
         const juce::String& getStatus() const noexcept   { return statusText; }
 
+        /** Rewrites every track strip's sound, VISA, FX and M1–M4 buttons from the processor
+            and the rack. */
+        void refreshTrackStrips();
+
         /** True when the processor runs in the standalone program, which has its own tempo
             knob and play switch. */
         bool runsStandalone() const noexcept;
@@ -49,6 +54,9 @@ namespace vemla
         friend struct VemlaPanelTestAccess;
 
         void timerCallback() override;
+
+        /** Gives the dice, idea, pin, lane and VISA buttons their actions. */
+        void connectSmallActions();
 
         void buildConductorPage();
         void buildHeader();
@@ -69,7 +77,6 @@ namespace vemla
 
         juce::TextButton newIdeaButton, similarButton, prevIdeaButton, nextIdeaButton, sparkButton;
         std::array<DiceButton, tracks> trackDice;
-        int lastKitIndexSeen = -2;
 
         juce::TextButton energiAutoToggle, spelaToggle, midiUtToggle, evighetToggle, stilVandringToggle, tonVandringToggle;
         std::array<std::unique_ptr<binding::ButtonAttachment>, 6> toggleAttachments;
@@ -93,15 +100,14 @@ namespace vemla
 
         std::array<juce::TextButton, tracks> soundButtons, showButtons, effectButtons;
         std::array<std::array<juce::TextButton, macrosPerTrack>, tracks> macroButtons;
-        int lastRackCounterSeen = -1;
-        unsigned int tickCount = 0;
+        PanelTicker ticker;                 ///< hit meters and the timer's refresh rules
+        unsigned int tickCount = 0;         ///< the ticker's count, for blinking what waits
         std::unique_ptr<juce::FileChooser> activeChooser;
 
         AboutOverlay aboutOverlay;
 
         juce::Rectangle<int> headerArea, arrangementArea, trackArea, pageArea, logoArea, statusArea;
         std::array<juce::Rectangle<int>, tracks> trackRowAreas, patternAreas;
-        std::array<float, tracks> meterLevels {};
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemlaPanel)
     };

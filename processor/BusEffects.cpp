@@ -68,14 +68,14 @@ void BusSkew::process (float* left, float* right, int numSamples, float amount) 
 
     const float depth = clampAmount (amount) * skewDepthSeconds * sampleRate;
     const float base = skewBaseSeconds * sampleRate + depth;
-    const float slowStep = skewSlowHz / sampleRate;
-    const float fastStep = skewFastHz / sampleRate;
+    const double slowCyclesPerSample = (double) skewSlowHz / (double) sampleRate;
+    const double fastCyclesPerSample = (double) skewFastHz / (double) sampleRate;
     float written = 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        slowPhase = vemla::advancePhase (slowPhase, slowStep);
-        fastPhase = vemla::advancePhase (fastPhase, fastStep);
+        const float slowPhase = vemla::phaseAtSample (clock + i, slowCyclesPerSample);
+        const float fastPhase = vemla::phaseAtSample (clock + i, fastCyclesPerSample);
 
         lineLeft[(std::size_t) writeIndex] = left[i];
         lineRight[(std::size_t) writeIndex] = right[i];
@@ -83,22 +83,18 @@ void BusSkew::process (float* left, float* right, int numSamples, float amount) 
 
         const float sweep = skewFastShare * vemla::sineOfPhase (fastPhase)
                           + skewSlowShare * vemla::sineOfPhase (slowPhase);
-        float position = (float) writeIndex - (sweep * depth + base);
-        while (position < 0.0f)
-            position += (float) length;
+        const auto tap = vemla::tapBehind (writeIndex, (double) (sweep * depth + base), length);
+        const auto index = (std::size_t) tap.index;
+        const auto next = tap.index + 1 < length ? index + 1 : 0;
 
-        int index = (int) position;
-        const float fraction = position - (float) index;
-        if (index >= length)
-            index -= length;
-        const int next = index + 1 < length ? index + 1 : 0;
-
-        left[i] = lineLeft[(std::size_t) index] + (lineLeft[(std::size_t) next] - lineLeft[(std::size_t) index]) * fraction;
-        right[i] = lineRight[(std::size_t) index] + (lineRight[(std::size_t) next] - lineRight[(std::size_t) index]) * fraction;
+        left[i] = lineLeft[index] + (lineLeft[next] - lineLeft[index]) * tap.fraction;
+        right[i] = lineRight[index] + (lineRight[next] - lineRight[index]) * tap.fraction;
 
         if (++writeIndex >= length)
             writeIndex = 0;
     }
+
+    clock += numSamples;
 
     // A NaN or infinity written into the lines would sound for a whole line length.
     if (! std::isfinite (written))

@@ -2,6 +2,7 @@
 
 #include "processor/SampleCrush.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vemla
@@ -16,6 +17,7 @@ public:
     void process (float* left, float* right, int numSamples, float amount) noexcept;
 
     void reset() noexcept { hold.clear(); }
+    void restartClock() noexcept { hold.restartCount(); }
     void clearStatesThatWentNonFinite() noexcept { hold.clearIfNotFinite(); }
 
 private:
@@ -23,7 +25,8 @@ private:
 };
 
 /** The skew of the main bus: a fully wet, short modulated delay whose slow and fast
-    sine sweeps wobble the pitch of everything but the kick. */
+    sine sweeps wobble the pitch of everything but the kick. The sweeps' phases follow the
+    song position (alignClock), like the echo's wow. */
 class BusSkew
 {
 public:
@@ -33,8 +36,12 @@ public:
     /** Sizes both lines for the sample rate and clears them. Not for the audio thread. */
     void prepare (double sampleRate);
 
-    /** Clears the lines and the write index; the sweeps run on. */
+    /** Clears the lines and the write index; the sweeps' clock runs on. */
     void reset() noexcept;
+
+    /** Sets the song sample that the next processed sample stands at; both sweeps are read
+        from it. Between alignments the clock counts the processed samples. */
+    void alignClock (std::int64_t songSample) noexcept { clock = songSample; }
 
     /** Skews the bus in place; amount 0..1 sets the sweep depth up to 4.5 ms. Does
         nothing before prepare. */
@@ -45,8 +52,7 @@ public:
 private:
     std::vector<float> lineLeft, lineRight;
     int writeIndex = 0;
-    float slowPhase = 0.0f;
-    float fastPhase = 0.0f;
+    std::int64_t clock = 0;   // the song sample of the next processed sample
     float sampleRate = 44100.0f;
 };
 

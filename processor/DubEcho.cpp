@@ -16,6 +16,10 @@ constexpr float toneQ = 0.8f;
 constexpr float wowHz = 0.45f;
 constexpr float wowDepth = 0.003f;
 
+// Below this everything in the lines is forgotten (-180 dB): the echo starts clean, so a
+// tail that has died away cannot leave rounding traces in what follows.
+constexpr float forgottenLevel = 1.0e-9f;
+
 float lineSample (const std::vector<float>& line, int index, int next, float fraction) noexcept
 {
     return line[(std::size_t) index] + (line[(std::size_t) next] - line[(std::size_t) index]) * fraction;
@@ -37,6 +41,7 @@ void DubEcho::reset() noexcept
     std::fill (lineRight.begin(), lineRight.end(), 0.0f);
     writeIndex = 0;
     silent = true;
+    quietSamples = 0;
     highPassLeft.clear();
     highPassRight.clear();
     lowPassLeft.clear();
@@ -62,17 +67,16 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     lowPassLeft.setCoefficients (toneHz, toneQ, sampleRate);
     lowPassRight.setCoefficients (toneHz, toneQ, sampleRate);
 
-    const float wowStep = wowHz / sampleRate;
+    const double wowCyclesPerSample = (double) wowHz / (double) sampleRate;
 
-    // Lines that only ever held zeros return zeros: skip the work, keep the clocks.
+    // Lines that only ever held zeros return zeros: skip the work.
     if (silent)
     {
         silent = std::all_of (input, input + numSamples, [] (float x) { return x == 0.0f; });
 
         if (silent)
         {
-            for (int i = 0; i < numSamples; ++i)
-                wowPhase = vemla::advancePhase (wowPhase, wowStep);
+            clock += numSamples;
             writeIndex = (writeIndex + numSamples) % length;
             return;
         }
@@ -84,6 +88,7 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     // sample by sample, but without the saturator's call in the middle of the filters.
     const int chunkLimit = std::min (chunkSamples, std::max (1, (int) (delay * (1.0 - wowDepth)) - 2));
     float written = 0.0f;
+    float loudest = 0.0f;
 
     for (int start = 0; start < numSamples;)
     {
@@ -91,24 +96,17 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
 
         for (int j = 0; j < m; ++j)
         {
-            wowPhase = vemla::advancePhase (wowPhase, wowStep);
+            const float wowPhase = vemla::phaseAtSample (clock + start + j, wowCyclesPerSample);
             const double readDelay = std::min (delay * (1.0 + wowDepth * vemla::sineOfPhase (wowPhase)), longestRead);
 
             int w = writeIndex + j;
             if (w >= length)
                 w -= length;
-            double position = (double) w - readDelay;
-            if (position < 0.0)
-                position += (double) length;
+            const auto tap = vemla::tapBehind (w, readDelay, length);
+            const int next = tap.index + 1 < length ? tap.index + 1 : 0;
 
-            int index = (int) position;
-            const float fraction = (float) (position - (double) index);
-            if (index >= length)
-                index -= length;
-            const int next = index + 1 < length ? index + 1 : 0;
-
-            tapLeft[j] = lineSample (lineLeft, index, next, fraction);
-            tapRight[j] = lineSample (lineRight, index, next, fraction);
+            tapLeft[j] = lineSample (lineLeft, tap.index, next, tap.fraction);
+            tapRight[j] = lineSample (lineRight, tap.index, next, tap.fraction);
         }
 
         // Ping-pong: each side is fed from the other, filtered once more per repeat.
@@ -128,6 +126,7 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
             lineLeft[(std::size_t) writeIndex] = intoLeft;
             lineRight[(std::size_t) writeIndex] = intoRight;
             written += intoLeft + intoRight;
+            loudest = std::max (loudest, std::max (std::abs (intoLeft), std::abs (intoRight)));
 
             if (++writeIndex >= length)
                 writeIndex = 0;
@@ -139,8 +138,12 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
         start += m;
     }
 
-    // A NaN that reached the lines or filters would feed back for ever: start clean.
-    if (! std::isfinite (written))
+    clock += numSamples;
+
+    // A NaN that reached the lines or filters would feed back for ever: start clean. So
+    // does an echo whose whole lines have died away.
+    quietSamples = loudest < forgottenLevel ? quietSamples + numSamples : 0;
+    if (! std::isfinite (written) || quietSamples >= length)
         reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include "voices/Dsp.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vemla
@@ -11,7 +12,9 @@ namespace vemla
 
     The mono send enters the left line only; each line is refilled from the other line's
     output through a high-pass, a tone low-pass and a soft saturator, so every repeat
-    changes side and grows darker and thinner. A slow wow bends the delay slightly.
+    changes side and grows darker and thinner. A slow wow bends the delay slightly; its
+    phase follows the song position (alignClock), so the same song sample always hears the
+    same bend, whatever the host ran before.
 */
 class DubEcho
 {
@@ -22,8 +25,12 @@ public:
     /** Sizes both lines for the sample rate and clears them. Not for the audio thread. */
     void prepare (double sampleRate);
 
-    /** Clears both lines, the write index and the filter states. */
+    /** Clears both lines, the write index and the filter states; the wow clock runs on. */
     void reset() noexcept;
+
+    /** Sets the song sample that the next processed sample stands at; the wow's phase is
+        read from it. Between alignments the clock counts the processed samples. */
+    void alignClock (std::int64_t songSample) noexcept { clock = songSample; }
 
     /** Runs n samples: `input` feeds the echo, the returns are added (× level) into left
         and right. The delay is held inside the lines; feedback is the gain of each
@@ -34,13 +41,18 @@ public:
 
     int lineLength() const noexcept { return (int) lineLeft.size(); }
 
+    /** True while the lines hold nothing: after a reset until something enters, and again
+        once what entered has died away below -180 dB (then the echo starts clean). */
+    bool isSilent() const noexcept { return silent; }
+
 private:
     std::vector<float> lineLeft, lineRight;
     int writeIndex = 0;
     float sampleRate = 44100.0f;
     vemla::StateVariableFilter highPassLeft, highPassRight, lowPassLeft, lowPassRight;
-    float wowPhase = 0.0f;
+    std::int64_t clock = 0;   // the song sample of the next processed sample
     bool silent = true;   // nothing but zeros entered since the last reset
+    int quietSamples = 0; // samples in a row that wrote only values below the forgotten level
 
     // The taps and the filtered feedback of one chunk of samples.
     static constexpr int chunkSamples = 64;

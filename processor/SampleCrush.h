@@ -27,6 +27,9 @@ struct CrushHold
 
     void clear() noexcept { heldLeft = heldRight = counter = 0.0f; }
 
+    /** Starts the hold count over, so the next hold begins at a known sample. */
+    void restartCount() noexcept { counter = 0.0f; }
+
     /** A held sample that went NaN or infinite would stick: start over instead. */
     void clearIfNotFinite() noexcept
     {

@@ -36,6 +36,9 @@ public:
     /** Clears the filter and crush states. */
     void reset() noexcept;
 
+    /** Starts the crusher's hold count over (when playback starts or jumps). */
+    void restartClock() noexcept { crushHold.restartCount(); }
+
     /** Clears any state a NaN or infinite sample has reached, so it cannot stay for good. */
     void clearStatesThatWentNonFinite() noexcept;
 

@@ -17,12 +17,6 @@ namespace vemla
 
 namespace
 {
-// Hits this close below a sample boundary count as on it (in samples).
-constexpr double sampleSnap = 1.0e-6;
-
-// A host position that moves by more than this between blocks is a jump (quarter notes).
-constexpr double jumpToleranceQuarterNotes = 0.01;
-
 bool isOn (const std::atomic<float>* value) noexcept
 {
     return value->load (std::memory_order_relaxed) > 0.5f;
@@ -139,6 +133,10 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
     if (midiWriter.getHeldCount() > 0)
         releaseMidiAtNextBlock = true;
 
+    songClock.prepare (sampleRate);
+    pieceLength = pieceOutput = 0;
+    pieceEventCount = pieceMidiCursor = 0;
+
     wasPlaying = false;
     lastTempo = -1.0;
     conductor.prepare();
@@ -210,16 +208,32 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const double ppq = transport.ppq;
     displayState.bpm.store (bpm, std::memory_order_relaxed);
 
+    // A restored state starts over like a jump, so what follows does not depend on what played before.
+    const bool stateRestored = restartRequested.exchange (false);
+    if (stateRestored)
+        songClock.stop();
+
+    const bool restarted = playing && songClock.followBlock (ppq, bpm);
+    if (! playing)
+        songClock.stop();
+
     // MIDI out: nothing may be left sounding after a stop, a jump, a re-prepare or turning it off.
     const bool midiOut = isOn (params.midiUt);
-    const bool jumped = playing && wasPlaying && std::abs (ppq - expectedBlockPpq) > jumpToleranceQuarterNotes;
-    if ((! playing && wasPlaying) || jumped || (midiWasOn && ! midiOut) || releaseMidiAtNextBlock)
+    if ((! playing && wasPlaying) || (restarted && wasPlaying) || (midiWasOn && ! midiOut) || releaseMidiAtNextBlock)
         releaseHeldMidiNotes (midi);
     releaseMidiAtNextBlock = false;
     midiWasOn = midiOut;
 
+    // What was rendered ahead belongs to the old position after a stop or a jump.
+    if (! playing || restarted || stateRestored)
+        pieceLength = pieceOutput = pieceEventCount = pieceMidiCursor = 0;
+
+    if (restarted)
+        restartPlayback();
+    else if (playing && bpm != songClock.tempo())
+        songClock.changeTempoAt (songClock.blockStartSample() + (pieceLength - pieceOutput), bpm);
+
     wasPlaying = playing;
-    expectedBlockPpq = ppq + totalSamples / sampleRate * bpm / 60.0;
 
     if (std::abs (bpm - lastTempo) > 0.001)
     {
@@ -230,70 +244,41 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     float* outLeft = buffer.getNumChannels() > 0 ? buffer.getWritePointer (0) : nullptr;
     float* outRight = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
 
-    for (int pos = 0; pos < totalSamples; pos += maxPieceSamples)
+    for (int written = 0; written < totalSamples;)
     {
-        const int n = juce::jmin (maxPieceSamples, totalSamples - pos);
-        const double ppqPiece = ppq + pos / sampleRate * bpm / 60.0;
-
-        int count = 0;
-        if (playing && n > 0 && bpm > 1.0 && sampleRate > 0.0)
-            count = generateEvents (ppqPiece, bpm, n);
-        else
-            positionKnown = false;
-
-        lanes.renderBlock (playing, ppqPiece, bpm, n);
-        count = applyLanesToEvents (count, n, bpm);
-
-        if (eventObserver != nullptr)
-            eventObserver (eventObserverContext, events, count, pos, n);
-
-        // Sound macros: the bar's value plus the lanes aimed at M1..M4, at the piece's middle.
-        float macros[trackCount][4];
-        bool macroLanes[4];
-        for (int k = 0; k < 4; ++k)
-            macroLanes[k] = lanes.anyLaneAims (vemla::laneTargetMacro1 + k);
-
-        for (int t = 0; t < trackCount; ++t)
+        if (pieceOutput >= pieceLength)
         {
-            for (int k = 0; k < 4; ++k)
+            const std::int64_t start = songClock.blockStartSample() + written;
+            int length = juce::jmin (maxPieceSamples, totalSamples - written);
+            if (playing)
             {
-                float laneSum = 0.0f;
-                for (int l = 0; l < vemla::laneCount && macroLanes[k]; ++l)
-                    if (vemla::LaneModulator::addresses (lanes.settings[l], vemla::laneTargetMacro1 + k, t))
-                        laneSum += lanes.lane (l).envelope[n / 2] * lanes.settings[l].depth;
-
-                macros[t][k] = juce::jlimit (0.0f, 1.0f, shownBar.macro[t][k] + laneSum);
-                bank.synthVoice (t).setParam (k, macros[t][k]);
-                bank.sampleVoice (t).setParam (k, macros[t][k]);
-                bank.acidVoice (t).setParam (k, macros[t][k]);
+                // Pieces end at every 512th song sample and at every bar start: the bar's
+                // first piece starts with its kit and its macros.
+                const auto intoGrid = ((start % maxPieceSamples) + maxPieceSamples) % maxPieceSamples;
+                const auto nextBar = songClock.sampleOfStep ((barAtSample (start) + 1.0) * vemla::stepsPerBar);
+                length = (int) std::min<std::int64_t> (maxPieceSamples - intoGrid, nextBar - start);
             }
+            renderPiece (playing, start, length, written);
         }
 
-        for (int i = 0; i < count; ++i)
-            displayState.activity[events[i].track].store (1.0f, std::memory_order_relaxed);
-
-        if (midiOut)
-            sendPieceAsMidi (midi, count, pos);
-
-        const float* hostedLeftPointers[trackCount];
-        const float* hostedRightPointers[trackCount];
-        for (int t = 0; t < trackCount; ++t)
-        {
-            juce::FloatVectorOperations::clear (hostedLeft[t], n);
-            juce::FloatVectorOperations::clear (hostedRight[t], n);
-            const bool played = hostRack.processInstrument (t, events, count, macros[t], hostedLeft[t], hostedRight[t], n);
-            bank.hostedInstrument[t] = played ? 1 : 0;
-            hostedLeftPointers[t] = hostedLeft[t];
-            hostedRightPointers[t] = hostedRight[t];
-        }
-
-        bank.renderBlock (events, count, mixLeft, mixRight, n, hostedLeftPointers, hostedRightPointers);
+        const int take = juce::jmin (pieceLength - pieceOutput, totalSamples - written);
 
         if (outLeft != nullptr)
-            juce::FloatVectorOperations::copy (outLeft + pos, mixLeft, n);
+            juce::FloatVectorOperations::copy (outLeft + written, mixLeft + pieceOutput, take);
         if (outRight != nullptr)
-            juce::FloatVectorOperations::copy (outRight + pos, mixRight, n);
+            juce::FloatVectorOperations::copy (outRight + written, mixRight + pieceOutput, take);
+
+        if (midiOut)
+            sendPieceAsMidi (midi, pieceOutput, pieceOutput + take, written);
+        else
+            pieceMidiCursor = pieceEventCount;
+
+        pieceOutput += take;
+        written += take;
     }
+
+    if (playing)
+        songClock.advance (totalSamples);
 
     midiWriter.finishBlock (midi, totalSamples);
 
@@ -305,18 +290,102 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     displayState.load.store (std::isfinite (load) ? (float) juce::jlimit (0.0, 1.0, load) : 0.0f, std::memory_order_relaxed);
 }
 
-int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
+void VemlaProcessor::restartPlayback()
 {
-    const double stepsPerSample = bpm / 60.0 * 4.0 / sampleRate;
-    double stepStart = ppqPiece * 4.0;
+    bank.restartClocks();
+    lanes.restartSteps();
+    kitDue = true;
 
-    // Continue exactly where the previous piece ended, without rounding drift.
-    if (positionKnown && std::abs (stepStart - expectedStep) < 0.001)
-        stepStart = expectedStep;
+    // Repeats and last notes of another place in the song do not belong here.
+    pendingStutterCount = 0;
+    for (auto& e : lastTrackEvent)
+        e.track = -1;
+}
 
-    const double stepEnd = stepStart + numSamples * stepsPerSample;
-    expectedStep = stepEnd;
-    positionKnown = true;
+int VemlaProcessor::barAtSample (std::int64_t songSample) const noexcept
+{
+    const double step = songClock.quarterNotesAt (songSample) * 4.0;
+    auto bar = (std::int64_t) std::floor (step / vemla::stepsPerBar);
+
+    // The step position of a sample and the sample of a step round differently near a bar start.
+    if (songClock.sampleOfStep ((double) (bar + 1) * vemla::stepsPerBar) <= songSample)
+        ++bar;
+    else if (songClock.sampleOfStep ((double) bar * vemla::stepsPerBar) > songSample)
+        --bar;
+
+    return (int) juce::jlimit<std::int64_t> (-1000000000, 1000000000, bar);
+}
+
+void VemlaProcessor::renderPiece (bool playing, std::int64_t songSample, int n, int blockPosition)
+{
+    const double bpm = songClock.tempo();
+
+    putTrackSoundsInForce (playing, songSample);
+
+    int count = 0;
+    if (playing)
+    {
+        count = generateEvents (songSample, n);
+        bank.setSongPosition (songSample);
+    }
+
+    const double ppqPiece = playing ? songClock.quarterNotesAt (songSample) : 0.0;
+    lanes.renderBlock (playing, ppqPiece, bpm, n);
+    count = applyLanesToEvents (count, n, playing ? bpm : lastTempo);
+
+    if (eventObserver != nullptr)
+        eventObserver (eventObserverContext, events, count, blockPosition, n);
+
+    // Sound macros: the bar's value plus the lanes aimed at M1..M4, at the piece's middle.
+    float macros[trackCount][4];
+    bool macroLanes[4];
+    for (int k = 0; k < 4; ++k)
+        macroLanes[k] = lanes.anyLaneAims (vemla::laneTargetMacro1 + k);
+
+    for (int t = 0; t < trackCount; ++t)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            float laneSum = 0.0f;
+            for (int l = 0; l < vemla::laneCount && macroLanes[k]; ++l)
+                if (vemla::LaneModulator::addresses (lanes.settings[l], vemla::laneTargetMacro1 + k, t))
+                    laneSum += lanes.lane (l).envelope[n / 2] * lanes.settings[l].depth;
+
+            macros[t][k] = juce::jlimit (0.0f, 1.0f, shownBar.macro[t][k] + laneSum);
+            bank.synthVoice (t).setParam (k, macros[t][k]);
+            bank.sampleVoice (t).setParam (k, macros[t][k]);
+            bank.acidVoice (t).setParam (k, macros[t][k]);
+        }
+    }
+
+    for (int i = 0; i < count; ++i)
+        displayState.activity[events[i].track].store (1.0f, std::memory_order_relaxed);
+
+    const float* hostedLeftPointers[trackCount];
+    const float* hostedRightPointers[trackCount];
+    for (int t = 0; t < trackCount; ++t)
+    {
+        juce::FloatVectorOperations::clear (hostedLeft[t], n);
+        juce::FloatVectorOperations::clear (hostedRight[t], n);
+        const bool played = hostRack.processInstrument (t, events, count, macros[t], hostedLeft[t], hostedRight[t], n);
+        bank.hostedInstrument[t] = played ? 1 : 0;
+        hostedLeftPointers[t] = hostedLeft[t];
+        hostedRightPointers[t] = hostedRight[t];
+    }
+
+    bank.renderBlock (events, count, mixLeft, mixRight, n, hostedLeftPointers, hostedRightPointers);
+
+    pieceLength = n;
+    pieceOutput = 0;
+    pieceEventCount = count;
+    pieceMidiCursor = 0;
+}
+
+int VemlaProcessor::generateEvents (std::int64_t pieceStart, int numSamples)
+{
+    const double stepsPerSample = songClock.tempo() / 60.0 * 4.0 / sampleRate;
+    const double stepStart = songClock.quarterNotesAt (pieceStart) * 4.0;
+    const double stepEnd = songClock.quarterNotesAt (pieceStart + numSamples) * 4.0;
 
     const int root = keyNote;
     int count = 0;
@@ -350,13 +419,11 @@ int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
             const auto& style = vemla::styleRecordFor (bp.style, conductor.getSettings().learnedStyle);
             const double offset = stepDelayInSteps (st, t, s, bp, style, swingAmount);
 
-            // The sample the hit falls on. Rounding noise in the running step position differs
-            // with the block sizes, so a hit within a millionth of a sample below a sample
-            // boundary counts as on it: the notes then land on the same samples however the host
-            // cuts its blocks, and a hit on a piece boundary is found exactly once.
-            const double time = (double) s + offset;
-            const double sampleInPiece = std::floor ((time - stepStart) / stepsPerSample + sampleSnap);
-            if (! (sampleInPiece >= 0.0 && sampleInPiece < (double) numSamples))
+            // The song sample the hit falls on, counted from the clock's anchor rather than
+            // from the piece, so it is the same however the song is cut into pieces, and a
+            // hit on a piece boundary is found exactly once.
+            const std::int64_t sampleInPiece = songClock.sampleOfStep ((double) s + offset) - pieceStart;
+            if (! (sampleInPiece >= 0 && sampleInPiece < numSamples))
                 continue;
 
             if (count >= maxEventsPerPiece)
@@ -379,10 +446,10 @@ int VemlaProcessor::generateEvents (double ppqPiece, double bpm, int numSamples)
     return count;
 }
 
-void VemlaProcessor::sendPieceAsMidi (juce::MidiBuffer& midi, int count, int piecePosition)
+void VemlaProcessor::sendPieceAsMidi (juce::MidiBuffer& midi, int from, int to, int blockPosition)
 {
-    for (int i = 0; i < count; ++i)
-        sendEventAsMidi (midi, events[i], piecePosition + events[i].sampleOffset);
+    for (; pieceMidiCursor < pieceEventCount && events[pieceMidiCursor].sampleOffset < to; ++pieceMidiCursor)
+        sendEventAsMidi (midi, events[pieceMidiCursor], blockPosition + events[pieceMidiCursor].sampleOffset - from);
 }
 
 void VemlaProcessor::sendEventAsMidi (juce::MidiBuffer& midi, const NoteEvent& event, int samplePosition)

@@ -9,6 +9,8 @@
 #include "processor/MidiNoteWriter.h"
 #include "processor/PluginState.h"
 #include "processor/ProcessorRecords.h"
+#include "processor/SongClock.h"
+#include "processor/TrackSoundPlan.h"
 #include "processor/VoiceBank.h"
 #include "rack/HostRack.h"
 
@@ -228,8 +230,6 @@ private:
 
     // The transport as the conductor's bars are read: where the previous piece ended, so the
     // next one continues without rounding drift, and the bar shown and pinned.
-    bool positionKnown = false;
-    double expectedStep = 0.0;
     BarPattern shownBar;
 
     LearnedStyle learnedStyles[2];
@@ -307,8 +307,29 @@ private:
     };
 
     void fetchParameterPointers();
-    int generateEvents (double ppqPiece, double bpm, int numSamples);
-    void sendPieceAsMidi (juce::MidiBuffer& midi, int count, int piecePosition);
+
+    /** Renders the next piece into mixLeft/mixRight: numSamples from songSample on when
+        playing, tails only when not. blockPosition is where its first sample goes out. */
+    void renderPiece (bool playing, std::int64_t songSample, int numSamples, int blockPosition);
+    int generateEvents (std::int64_t pieceStart, int numSamples);
+
+    /** Writes the events of the piece in force that fall into its samples [from, to) as
+        MIDI, at their places in the block (the piece's sample `from` at blockPosition). */
+    void sendPieceAsMidi (juce::MidiBuffer& midi, int from, int to, int blockPosition);
+
+    /** Where playback starts or jumps: every clock that runs on by itself starts over, so
+        the music from here on is the same however the host got here. */
+    void restartPlayback();
+
+    /** The bar a song sample lies in: the last bar whose first sample is at or before it. */
+    int barAtSample (std::int64_t songSample) const noexcept;
+
+    // Track sounds: the message thread chooses per track (chooseTrackSound), the audio
+    // thread picks the kit per piece and puts both in force (putTrackSoundsInForce).
+    TrackSoundChoice chooseTrackSound (int track, const juce::String& source);
+    void describeLoadedSounds (int kitRow);
+    int kitForPiece (bool playing, std::int64_t songSample);
+    void putTrackSoundsInForce (bool playing, std::int64_t songSample);
 
     /** The pin list a message-thread writer hands over, taken by the audio thread under the lock. */
     PinnedBar stagedPins[maxPins] {};
@@ -319,8 +340,24 @@ private:
     MidiNoteWriter midiWriter;
     bool midiWasOn = false;
     bool releaseMidiAtNextBlock = false;
-    double expectedBlockPpq = 0.0;
     bool ownTransport = false;
+
+    // While playing, pieces are cut at fixed song samples (multiples of 512), not where
+    // the host cuts its blocks, so the music does not depend on the host's block size:
+    // a piece that reaches past the block is rendered whole and its rest goes out in the
+    // next block.
+    SongClock songClock;
+    int pieceLength = 0;          // samples of the piece in mixLeft/mixRight
+    int pieceOutput = 0;          // of which this many have gone out
+    int pieceEventCount = 0;      // the piece's final events, in `events`
+    int pieceMidiCursor = 0;      // the first of them not yet sent as MIDI
+
+    TrackSoundPlan soundPlan;
+    TrackSoundPlan::Choices playedChoices;   // audio thread: the choices in force
+    std::uint32_t playedPlanSerial = 0;
+    int playedKit = -1;                      // audio thread: the kit row in force, -1 before the first piece
+    bool kitDue = true;                      // audio thread: choose the kit at the next piece
+    std::atomic<bool> restartRequested { false };   // a restored state: start the music over
 
     EventObserver eventObserver = nullptr;
     void* eventObserverContext = nullptr;

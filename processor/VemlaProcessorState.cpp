@@ -181,10 +181,25 @@ void VemlaProcessor::setStateInformation (const void* data, int sizeInBytes)
     pending->learnedStyleWaiting = true;
     pending->learnedStyle = std::move (restored.learnedStyle);
 
-    // On the message thread the sounds and the learned style take over at once; the rack
-    // always waits for the message loop, because hosted plug-ins load only there.
+    // The restored sounds reach the audio thread before its next block, from any thread;
+    // the rack always waits for the message loop, because hosted plug-ins load only there.
     if (isOnMessageThread())
+    {
         putSoundsAndLearnedStyleInForce (*pending);
+        reloadTrackSounds();
+    }
+    else
+    {
+        TrackSoundPlan::Choices choices;
+        soundPlan.current (choices);
+        for (int t = 0; t < trackCount; ++t)
+            if (restored.trackSounds[t].has_value())
+                choices[t] = chooseTrackSound (t, *restored.trackSounds[t]);
+        soundPlan.publish (choices);
+    }
+
+    // The music starts over from the restored settings at the next block.
+    restartRequested.store (true);
 
     {
         const juce::ScopedLock hold (pendingRestoreLock);

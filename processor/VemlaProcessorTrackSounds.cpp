@@ -1,5 +1,6 @@
 #include "processor/VemlaProcessor.h"
 
+#include "processor/KitSamples.h"
 #include "processor/KitTable.h"
 #include "processor/ParameterIds.h"
 #include "processor/TrackSoundSource.h"
@@ -14,28 +15,6 @@ int seedParameter (const juce::AudioProcessorValueTreeState& parameters)
 {
     const auto* value = parameters.getRawParameterValue (ParameterIds::seed);
     return juce::jlimit (1, 9999, (int) value->load());
-}
-
-int kitRowNamed (const char* name)
-{
-    for (int row = 0; row < vemla::kitCount; ++row)
-        if (std::strcmp (vemla::kitTable[row].name, name) == 0)
-            return row;
-    return -1;
-}
-
-// The kit sample a track takes from its own column of the kit.
-const char* kitSampleFor (const vemla::KitRecord& kit, int track)
-{
-    switch (track)
-    {
-        case 0:  return kit.kick;
-        case 1:  return kit.hat;
-        case 2:  return kit.click;
-        case 3:  return kit.perc;
-        case 4:  return kit.bass;
-        default: return kit.stab;
-    }
 }
 } // namespace
 
@@ -91,27 +70,11 @@ void VemlaProcessor::randomiseTrackSound (int track)
 
 int VemlaProcessor::resolveKitIndex() const
 {
-    const int kitChoice = (int) params.kit->load();
-    if (kitChoice >= 1)
-        return juce::jmin (kitChoice, vemla::kitCount) - 1;
-
     const auto settings = readConductorSettings();
     const int style = styleForAutomaticKit (settings.seed, settings.style,
                                             displayState.playing.load(), displayState.settingsKey.load(),
                                             displayState.style.load(), activeLearnedStyle.load() >= 0);
-
-    if (style >= vemla::styleRowCount)
-        return kitRowNamed ("Start Ren");
-
-    const auto& list = vemla::styleKitLists[style];
-    int names = 0;
-    while (names < vemla::styleKitListSlots && list[names] != nullptr && list[names][0] != 0)
-        ++names;
-    if (names == 0)
-        return 0;
-
-    const int row = kitRowNamed (list[seedParameter (parameterTree) % names]);
-    return row >= 0 ? row : 0;
+    return vemla::kitRowFor ((int) params.kit->load(), style, seedParameter (parameterTree));
 }
 
 juce::String VemlaProcessor::getCurrentKitName() const
@@ -125,66 +88,131 @@ juce::String VemlaProcessor::getTrackName (int track)
     return juce::String::fromUTF8 (vemla::trackName (track));
 }
 
-void VemlaProcessor::reloadTrackSounds()
+TrackSoundChoice VemlaProcessor::chooseTrackSound (int track, const juce::String& source)
 {
-    auto& samples = vemla::SampleBank::instance();
+    TrackSoundChoice choice;
+    if (TrackSoundSource::isBuiltInVoice (source))
+    {
+        choice.mode = TrackSoundSource::builtInVoice;
+        return choice;
+    }
 
-    loadedKit = juce::jlimit (0, vemla::kitCount - 1, resolveKitIndex());
-    const auto& kit = vemla::kitTable[loadedKit];
+    if (TrackSoundSource::isAcid (source))
+    {
+        // The patch goes first; the audio thread gives the track to the acid voice only
+        // after it has taken this choice, and the voice draws the patch at its next note.
+        const auto acid = TrackSoundSource::parseAcid (source);
+        auto& voice = bank.acidVoice (track);
+        voice.patchRow.store (acid.row);
+        voice.patchSeed.store (acid.seed);
+        voice.patchPending.store (true);
+        choice.mode = TrackSoundSource::acid;
+        return choice;
+    }
+
+    // A sample by name, else the kit's sample (null here: the kit is chosen per piece).
+    choice.sample = source.isEmpty() ? nullptr : vemla::SampleBank::instance().loadSample (source);
+    choice.kitAlternate = track == vemla::Track::perc && source.isEmpty();
+    return choice;
+}
+
+void VemlaProcessor::describeLoadedSounds (int kitRow)
+{
+    loadedKit = juce::jlimit (0, vemla::kitCount - 1, kitRow);
+    const auto& kit = vemla::kitSamples (loadedKit);
 
     for (int t = 0; t < trackCount; ++t)
     {
         const auto& source = trackSoundSources[t];
-
         if (TrackSoundSource::isBuiltInVoice (source))
-        {
-            vemla::publishSample (bank.sampleVoice (t).mainSample, nullptr);
-            vemla::publishSample (bank.sampleVoice (t).altSample, nullptr);
-            bank.mode[t].store (TrackSoundSource::builtInVoice, std::memory_order_release);
             loadedSoundNames[t] = {};
-            continue;
-        }
-
-        if (TrackSoundSource::isAcid (source))
-        {
-            const auto choice = TrackSoundSource::parseAcid (source);
-            auto& acid = bank.acidVoice (t);
-            acid.patchRow.store (choice.row);
-            acid.patchSeed.store (choice.seed);
-            acid.patchPending.store (true);
-            bank.mode[t].store (TrackSoundSource::acid, std::memory_order_release);
+        else if (TrackSoundSource::isAcid (source))
             loadedSoundNames[t] = source;
-            continue;
-        }
-
-        // A sample by name, else the kit's sample; a track with neither plays its own voice.
-        const juce::String kitSample = juce::String::fromUTF8 (kitSampleFor (kit, t));
-        juce::String name = source.isEmpty() ? kitSample : source;
-        auto main = samples.loadSample (name);
-        if (main == nullptr)
-        {
-            name = kitSample;
-            main = samples.loadSample (name);
-        }
-
-        const vemla::SampleData* alternate = nullptr;
-        if (t == vemla::Track::hat)
-            alternate = samples.loadSample (juce::String::fromUTF8 (kit.openHat));
-        else if (t == vemla::Track::perc && source.isEmpty())
-            alternate = samples.loadSample (juce::String::fromUTF8 (kit.secondPerc));
-
-        vemla::publishSample (bank.sampleVoice (t).mainSample, main);
-        vemla::publishSample (bank.sampleVoice (t).altSample, alternate);
-        bank.mode[t].store (main != nullptr ? TrackSoundSource::sample : TrackSoundSource::builtInVoice,
-                            std::memory_order_release);
-        loadedSoundNames[t] = main != nullptr ? name : juce::String();
+        else if (source.isNotEmpty() && vemla::SampleBank::instance().loadSample (source) != nullptr)
+            loadedSoundNames[t] = source;
+        else if (kit.main[t] != nullptr)
+            loadedSoundNames[t] = juce::String::fromUTF8 (vemla::kitSampleName (loadedKit, t));
+        else
+            loadedSoundNames[t] = {};   // neither sample exists: the built-in voice plays
     }
+}
+
+void VemlaProcessor::reloadTrackSounds()
+{
+    TrackSoundPlan::Choices choices;
+    for (int t = 0; t < trackCount; ++t)
+        choices[t] = chooseTrackSound (t, trackSoundSources[t]);
+
+    soundPlan.publish (choices);
+    describeLoadedSounds (resolveKitIndex());
 }
 
 void VemlaProcessor::followKit()
 {
-    if (resolveKitIndex() != loadedKit)
-        reloadTrackSounds();
+    // The audio thread switches the samples itself; this only keeps the labels in step.
+    const int kit = resolveKitIndex();
+    if (kit != loadedKit)
+        describeLoadedSounds (kit);
+}
+
+int VemlaProcessor::kitForPiece (bool playing, std::int64_t songSample)
+{
+    const auto& settings = conductor.getSettings();
+    // While playing, the style of the bar the piece is in: with style wandering the kit
+    // changes at the first sample of the bar whose style changed.
+    const int style = playing ? conductor.barPattern (juce::jmax (0, barAtSample (songSample))).style
+                              : styleForAutomaticKit (settings.seed, settings.style, false, 0, 0,
+                                                      activeLearnedStyle.load() >= 0);
+
+    return vemla::kitRowFor ((int) params.kit->load (std::memory_order_relaxed), style,
+                             juce::jlimit (1, 9999, (int) params.seed->load (std::memory_order_relaxed)));
+}
+
+void VemlaProcessor::putTrackSoundsInForce (bool playing, std::int64_t songSample)
+{
+    const bool newChoices = soundPlan.takeIfNew (playedChoices, playedPlanSerial);
+
+    // While the song plays the kit changes only where a bar starts (or playback starts), so a
+    // change of KIT, STIL or SEED anywhere in a bar is heard from the next bar's first sample,
+    // wherever the host's blocks fall; a chosen sample or voice takes over at the next piece.
+    int kit = playedKit;
+    if (! playing || kitDue || songSample == songClock.sampleOfStep ((double) barAtSample (songSample) * vemla::stepsPerBar))
+        kit = kitForPiece (playing, songSample);
+    kitDue = false;
+
+    if (! newChoices && kit == playedKit)
+        return;
+
+    playedKit = kit;
+    const auto& kitSet = vemla::kitSamples (kit);
+
+    for (int t = 0; t < trackCount; ++t)
+    {
+        const auto& choice = playedChoices[t];
+        auto& voice = bank.sampleVoice (t);
+
+        if (choice.mode == TrackSoundSource::acid)
+        {
+            bank.mode[t].store (TrackSoundSource::acid, std::memory_order_relaxed);
+            continue;   // the sample voice keeps what it holds; it gets no notes
+        }
+
+        const vemla::SampleData* main = nullptr;
+        const vemla::SampleData* alternate = nullptr;
+        if (choice.mode != TrackSoundSource::builtInVoice)
+        {
+            main = choice.sample != nullptr ? choice.sample : kitSet.main[t];
+            if (t == vemla::Track::hat)
+                alternate = kitSet.openHat;
+            else if (choice.kitAlternate)
+                alternate = kitSet.secondPerc;
+        }
+
+        vemla::publishSample (voice.mainSample, main);
+        vemla::publishSample (voice.altSample, alternate);
+        bank.mode[t].store (main != nullptr ? TrackSoundSource::sample : TrackSoundSource::builtInVoice,
+                            std::memory_order_relaxed);
+    }
 }
 
 void VemlaProcessor::timerCallback()

@@ -66,11 +66,12 @@ void VoiceBank::prepare (double newSampleRate)
         trackEffects[t].prepare ((float) sampleRate);
     }
 
-    for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn, &pumpEnvelope, &modulation })
+    for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn, &pumpEnvelope, &modulation, &silence })
         buffer->assign ((size_t) maxBlock, 0.0f);
 
     busSkew.prepare (sampleRate);
     echo.prepare (sampleRate);
+    fadingEcho.prepare (sampleRate);
 
     if (tempo > 0.0)
         setTempo (tempo); // the pump's decay depends on the rate too
@@ -92,8 +93,32 @@ void VoiceBank::reset()
     busCrush.reset();
     busSkew.reset();
     echo.reset();
+    fadingEcho.reset();
     pumpLevel = 0.0f;
     pumpTrigger = false;
+}
+
+void VoiceBank::restartClocks() noexcept
+{
+    // Notes of another place in the song end here, as their MIDI notes do; a float state
+    // they left behind would otherwise round differently in everything after it.
+    for (int t = 0; t < tracks; ++t)
+    {
+        synth[t]->reset();
+        sample[t]->reset();
+        acid[t]->reset();
+        synth[t]->restartClocks();
+        sample[t]->restartClocks();
+        acid[t]->restartClocks();
+        trackEffects[t].reset();
+    }
+
+    busCrush.restartClock();
+
+    // What the echo holds rings out on its own, and the echo starts clean: once that tail has
+    // died away, nothing of what played before the restart is left in the music.
+    std::swap (echo, fadingEcho);
+    echo.reset();
 }
 
 void VoiceBank::setTempo (double bpm)
@@ -230,12 +255,24 @@ void VoiceBank::renderBlock (const NoteEvent* events, int numEvents, float* outL
     }
 
     if (skew > busAmountThreshold)
+    {
+        busSkew.alignClock (songPosition);
         busSkew.process (busLeft.data(), busRight.data(), n, skew);
+    }
 
+    echo.alignClock (songPosition);
     echo.process (echoIn.data(), busLeft.data(), busRight.data(), n,
                   beatSeconds * echoBeats, echoFeedback, echoTone, echoLevel);
 
+    if (! fadingEcho.isSilent())
+    {
+        fadingEcho.alignClock (songPosition);
+        fadingEcho.process (silence.data(), busLeft.data(), busRight.data(), n,
+                            beatSeconds * echoBeats, echoFeedback, echoTone, echoLevel);
+    }
+
     writeOutput (outLeft, outRight, n);
+    songPosition += n;
 }
 
 void VoiceBank::applyTrackLanes (int track, int n)

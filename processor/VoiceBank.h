@@ -49,6 +49,18 @@ public:
     /** Silences every voice and clears the effects' running state. */
     void reset();
 
+    /** The song sample at which the next piece starts. The effects' modulation (the echo's
+        wow, the skew's sweeps) is read from it; without a new position the bank counts on
+        from the last piece, as it does while the transport is stopped. */
+    void setSongPosition (std::int64_t songSample) noexcept { songPosition = songSample; }
+    std::int64_t getSongPosition() const noexcept { return songPosition; }
+
+    /** Where playback starts or jumps: ends the sounding notes, clears the track effects and
+        puts every clock of the voices and effects that runs on by itself back to its start,
+        while the echo's tail rings out apart from what follows. What plays from here on then
+        does not depend on what the bank played before, once that tail has died away. */
+    void restartClocks() noexcept;
+
     /** Sets the beat length of the echo and the pump's half-beat decay from the tempo
         (held to 40..300 BPM) and passes the tempo to the synthesised and sample voices. */
     void setTempo (double bpm);
@@ -116,9 +128,12 @@ private:
     BusCrush busCrush;
     BusSkew busSkew;
     DubEcho echo;
+    DubEcho fadingEcho;          // the echo of before a restart, ringing out without new input
+    std::vector<float> silence;  // zeros, the fading echo's input
 
     double sampleRate = 0.0;
     double tempo = 0.0;          // the last tempo set, 0 before the first
+    std::int64_t songPosition = 0;   // the song sample of the next piece
     int maxBlock = maxPieceSamples;
     float pumpLevel = 0.0f;
     bool pumpTrigger = false;

@@ -192,4 +192,11 @@ void AcidEngine::render (float* left, float* right, int numSamples)
     }
 }
 
+void AcidEngine::restartClocks()
+{
+    oscillator1Phase = 0.0f;
+    oscillator2Phase = 0.0f;
+    subPhase = 0.0f;
+}
+
 } // namespace vemla

@@ -46,6 +46,7 @@ public:
     void setParam (int index, float value) override { storeEngineParam (params, index, value); }
     void setTune (float semitones) override { tune = semitones; }
     void render (float* left, float* right, int numSamples) override;
+    void restartClocks() override;
 
     /** Draws every patch field from preset row `row` (held to 0..9) and `seed`. */
     void randomisePatch (int row, int seed) noexcept;

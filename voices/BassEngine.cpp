@@ -85,4 +85,10 @@ void BassEngine::render (float* left, float* right, int numSamples)
     }
 }
 
+void BassEngine::restartClocks()
+{
+    sawPhase = 0.0f;
+    subPhase = 0.0f;
+}
+
 } // namespace vemla

@@ -57,4 +57,9 @@ void ClickEngine::render (float* left, float* right, int numSamples)
     }
 }
 
+void ClickEngine::restartClocks()
+{
+    noise = NoiseSource {};
+}
+
 } // namespace vemla

@@ -313,6 +313,49 @@ inline float advancePhase (float phase, float increment) noexcept
     return phase;
 }
 
+/** The phase in [0, 1) of a clock that started at sample 0 and turns cyclesPerSample
+    per sample, read at `sample`.
+
+    Computed from the sample number rather than summed sample by sample, so the value at
+    a song position is the same whichever way playback got there.
+*/
+inline float phaseAtSample (std::int64_t sample, double cyclesPerSample) noexcept
+{
+    const double cycles = static_cast<double> (sample) * cyclesPerSample;
+    const auto phase = static_cast<float> (cycles - std::floor (cycles));
+    return phase < 1.0f ? phase : 0.0f;   // a hair below a whole cycle rounds up to 1 in float
+}
+
+/** Where a delay line of `length` samples is read `delay` samples (0 .. length - 2) behind
+    its write index: the earlier of the two samples to interpolate, and the fraction toward
+    the later one.
+
+    The fraction comes from the delay alone, never from the write index minus the delay,
+    whose rounding would depend on where the write index happens to stand: the same delay
+    then reads the same way wherever the line started.
+*/
+struct LineTap
+{
+    int index;
+    float fraction;
+};
+
+inline LineTap tapBehind (int writeIndex, double delay, int length) noexcept
+{
+    const double whole = std::floor (delay);
+    const double part = delay - whole;
+    int index = writeIndex - static_cast<int> (whole);
+    float fraction = 0.0f;
+    if (part > 0.0)
+    {
+        --index;
+        fraction = static_cast<float> (1.0 - part);
+    }
+    while (index < 0)
+        index += length;
+    return { index, fraction };
+}
+
 /** sin(2π × phase) for a phase in [0, 1), within 4e-6 of the exact value.
 
     The oscillators and sweeps call it every sample: a short polynomial on the folded

@@ -83,4 +83,11 @@ void HatEngine::render (float* left, float* right, int numSamples)
     noise = white;
 }
 
+void HatEngine::restartClocks()
+{
+    for (auto& p : phases)
+        p = 0.0f;
+    noise = NoiseSource {};
+}
+
 } // namespace vemla

@@ -20,6 +20,7 @@ public:
     void noteOn (int note, float velocity, bool openHat, int lengthSamples) override;
     void setParam (int index, float value) override { storeEngineParam (params, index, value); }
     void render (float* left, float* right, int numSamples) override;
+    void restartClocks() override;
 
     static constexpr int kNumOscillators = 6;
 

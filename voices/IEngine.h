@@ -39,6 +39,12 @@ public:
 
     /** Adds numSamples of output into left and right; numSamples <= 0 adds nothing. */
     virtual void render (float* left, float* right, int numSamples) = 0;
+
+    /** Puts every clock that runs on from note to note (oscillator phases that notes do not
+        restart, noise generators, alternations, voice ages) back to where a new voice has
+        it. The voice bank calls it when playback starts or jumps, so the same song position
+        sounds the same however playback got there; a sounding note keeps sounding. */
+    virtual void restartClocks()                 {}
 };
 
 /** The number of macro values every voice keeps. */

@@ -84,4 +84,9 @@ void KickEngine::render (float* left, float* right, int numSamples)
     noise = white;
 }
 
+void KickEngine::restartClocks()
+{
+    noise = NoiseSource {};
+}
+
 } // namespace vemla

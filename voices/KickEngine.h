@@ -20,6 +20,7 @@ public:
     void noteOn (int note, float velocity, bool flag, int lengthSamples) override;
     void setParam (int index, float value) override { storeEngineParam (params, index, value); }
     void render (float* left, float* right, int numSamples) override;
+    void restartClocks() override;
 
 private:
     float sampleRate = 44100.0f;

@@ -71,4 +71,9 @@ void PercEngine::render (float* left, float* right, int numSamples)
     }
 }
 
+void PercEngine::restartClocks()
+{
+    panSign = 1.0f;
+}
+
 } // namespace vemla

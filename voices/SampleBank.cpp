@@ -120,33 +120,29 @@ SampleBank::SampleBank()
         resourceByName[name] = VemlaSampleData::namedResourceList[i];
     }
     names.sortNatural();
+
+    // Every sample now, so that a kit can change at any bar without waiting for a decode.
+    for (const auto& [name, identifier] : resourceByName)
+    {
+        int size = 0;
+        const char* data = findEmbeddedResource (identifier.toRawUTF8(), size);
+        if (data == nullptr || size <= 0)
+            continue;
+
+        if (auto sample = decodeSampleData (formats, data, (size_t) size, rootNoteFromName (name)))
+        {
+            bytes += (sample->channel0.size() + sample->channel1.size()) * sizeof (float);
+            decoded[name] = std::move (sample);
+        }
+    }
 }
 
 SampleBank::~SampleBank() = default;
 
-const SampleData* SampleBank::loadSample (const juce::String& name)
+const SampleData* SampleBank::loadSample (const juce::String& name) const
 {
-    const juce::ScopedLock scope (lock);
-
-    if (auto cached = cache.find (name); cached != cache.end())
-        return cached->second.get();
-
-    const auto resource = resourceByName.find (name);
-    if (resource == resourceByName.end())
-        return nullptr;
-
-    int size = 0;
-    const char* data = findEmbeddedResource (resource->second.toRawUTF8(), size);
-    if (data == nullptr || size <= 0)
-        return nullptr;
-
-    auto sample = decodeSampleData (formats, data, (size_t) size, rootNoteFromName (name));
-    if (sample == nullptr)
-        return nullptr; // not cached: the next call tries again
-
-    const SampleData* result = sample.get();
-    cache[name] = std::move (sample);
-    return result;
+    const auto found = decoded.find (name);
+    return found != decoded.end() ? found->second.get() : nullptr;
 }
 
 juce::StringArray SampleBank::listByKey (juce::juce_wchar key) const

@@ -25,10 +25,11 @@ std::unique_ptr<SampleData> decodeSampleData (juce::AudioFormatManager& formats,
 
 /** The process-wide library of embedded samples.
 
-    Indexes the embedded FLAC files once (loops excluded), decodes a sample the first
-    time it is asked for and keeps it for the life of the process, so the pointers it
-    hands out never dangle. loadSample is meant for the message thread; the index is
-    fixed after construction and read without locking.
+    Indexes the embedded FLAC files once (loops excluded) and decodes every indexed sample
+    right then, on the thread that first asks for the bank, so no sample is ever decoded
+    while music plays and every instance in the process shares the one copy. Nothing is
+    freed while the process runs, so the pointers it hands out never dangle; after
+    construction nothing changes, and every call may come from any thread.
 */
 class SampleBank
 {
@@ -36,8 +37,11 @@ public:
     /** The bank, built on first use. */
     static SampleBank& instance();
 
-    /** The decoded sample of an indexed name, or null when the name is unknown or cannot be decoded. */
-    const SampleData* loadSample (const juce::String& name);
+    /** The decoded sample of an indexed name, or null when the name is unknown or could not be decoded. */
+    const SampleData* loadSample (const juce::String& name) const;
+
+    /** The bytes the decoded samples take. */
+    size_t decodedBytes() const noexcept { return bytes; }
 
     /** The indexed names whose first character is the key, in the bank's order. */
     juce::StringArray listByKey (juce::juce_wchar key) const;
@@ -53,8 +57,8 @@ private:
     juce::AudioFormatManager formats;
     juce::StringArray names;
     std::map<juce::String, juce::String> resourceByName;
-    std::map<juce::String, std::unique_ptr<SampleData>> cache;
-    juce::CriticalSection lock;
+    std::map<juce::String, std::unique_ptr<SampleData>> decoded;
+    size_t bytes = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleBank)
 };

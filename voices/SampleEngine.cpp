@@ -247,6 +247,21 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         wet = 0.12f + 0.38f * params[2];
     }
 
+    // The voices add up oldest note first, not in the order of the slots they happen to
+    // hold: which slot a note takes depends on what played before, and a different order
+    // of adding would round differently.
+    int order[kNumVoices];
+    int playing = 0;
+    for (int i = 0; i < kNumVoices; ++i)
+    {
+        if (! voices[i].active)
+            continue;
+        int at = playing++;
+        for (; at > 0 && voices[order[at - 1]].age < voices[i].age; --at)
+            order[at] = order[at - 1];
+        order[at] = i;
+    }
+
     for (int start = 0; start < numSamples; start += kRenderChunk)
     {
         const int n = std::min (numSamples - start, kRenderChunk);
@@ -265,17 +280,17 @@ void SampleEngine::render (float* left, float* right, int numSamples)
 
         if (! anyStereo && inStep)
         {
-            for (auto& v : voices)
-                if (v.active)
-                    playVoice<false> (v, sumL, nullptr, n);
+            for (int k = 0; k < playing; ++k)
+                if (voices[order[k]].active)
+                    playVoice<false> (voices[order[k]], sumL, nullptr, n);
 
             finishMonoPiece (sumL, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
         }
         else
         {
-            for (auto& v : voices)
-                if (v.active)
-                    playVoice<true> (v, sumL, sumR, n);
+            for (int k = 0; k < playing; ++k)
+                if (voices[order[k]].active)
+                    playVoice<true> (voices[order[k]], sumL, sumR, n);
 
             finishStereoPiece (sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
         }
@@ -347,6 +362,13 @@ void SampleEngine::addEcho (const float* outL, const float* outR, float* left, f
         left[j] += outL[j];
         right[j] += outR[j];
     }
+}
+
+void SampleEngine::restartClocks()
+{
+    // Which voice a note steals depends on the ages; the same notes then take the same voices.
+    for (auto& v : voices)
+        v.age = 0;
 }
 
 } // namespace vemla

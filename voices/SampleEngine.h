@@ -54,6 +54,7 @@ public:
     void setTempo (double bpm) override;
     void setTune (float semitones) override { tune = semitones; }
     void render (float* left, float* right, int numSamples) override;
+    void restartClocks() override;
 
     int getKind() const noexcept { return kind; }
 

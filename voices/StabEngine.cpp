@@ -110,4 +110,10 @@ void StabEngine::render (float* left, float* right, int numSamples)
     }
 }
 
+void StabEngine::restartClocks()
+{
+    for (auto& p : phases)
+        p = 0.0f;
+}
+
 } // namespace vemla

@@ -23,6 +23,7 @@ public:
     void setParam (int index, float value) override { storeEngineParam (params, index, value); }
     void setTempo (double bpm) override;
     void render (float* left, float* right, int numSamples) override;
+    void restartClocks() override;
 
     /** The echo delay of the last render call, in samples. */
     int echoDelaySamples() const noexcept { return echo.delaySamples(); }

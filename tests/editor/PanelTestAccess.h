@@ -46,6 +46,15 @@ namespace vemla
         AboutOverlay& aboutOverlay()      { return panel.aboutOverlay; }
         juce::Rectangle<int> logoArea()   { return panel.logoArea; }
 
+        /** One tick of the panel's 33 ms timer, without waiting for it. */
+        void runTimerTick()               { panel.timerCallback(); }
+
+        juce::TextButton& prevIdeaButton() { return panel.prevIdeaButton; }
+        juce::TextButton& nextIdeaButton() { return panel.nextIdeaButton; }
+        juce::TextButton& unpinButton()    { return panel.unpinButton; }
+        DiceButton& kitDice()              { return panel.kitDice; }
+        DiceButton& seedDice()             { return panel.seedDice; }
+
         /** Shown exactly on the DIRIGENT page (the standalone program's tempo knob and play
             switch apart). */
         std::vector<juce::Component*> conductorPage()

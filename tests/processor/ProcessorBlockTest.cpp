@@ -254,13 +254,24 @@ TEST (ProcessorBlocks, ChaosKeepsTheCachedBarsWhileSeedPhraseAndPinsPlanAnew)
     }
 }
 
-TEST (ProcessorBlocks, ABlockOf1100SamplesIsThreePieces)
+TEST (ProcessorBlocks, PiecesFollowTheSongNotTheHostsBlocks)
 {
     ProcessorHarness h (false);
     std::vector<std::pair<int, int>> pieces;
     h.processor->setEventObserver ([] (void* context, const NoteEvent*, int, int position, int length)
                                    { static_cast<std::vector<std::pair<int, int>>*> (context)->push_back ({ position, length }); },
                                    &pieces);
+
+    // Playing: whole pieces at every 512th song sample; the last one reaches into the next block.
+    h.render (1100);
+    EXPECT_EQ (pieces, (std::vector<std::pair<int, int>> { { 0, 512 }, { 512, 512 }, { 1024, 512 } }));
+    pieces.clear();
+    h.render (600);
+    EXPECT_EQ (pieces, (std::vector<std::pair<int, int>> { { 436, 512 } }));
+
+    // Stopped: the block's own pieces, as nothing is scheduled.
+    pieces.clear();
+    h.playHead.playing = false;
     h.render (1100);
     EXPECT_EQ (pieces, (std::vector<std::pair<int, int>> { { 0, 512 }, { 512, 512 }, { 1024, 76 } }));
 }

@@ -13,3 +13,8 @@ vemla_add_juce_test(vemla_processor_vst3_tests ${CMAKE_CURRENT_LIST_DIR}/Vst3Mus
 add_dependencies(vemla_processor_vst3_tests VemlaDemo_VST3)
 target_compile_definitions(vemla_processor_vst3_tests PRIVATE
     VEMLA_VST3_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:VemlaDemo_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+# The same music at the same song position through the real bundle, whatever the host did before.
+vemla_add_juce_test(vemla_processor_determinism_tests ${CMAKE_CURRENT_LIST_DIR}/Vst3DeterminismTest.cpp)
+add_dependencies(vemla_processor_determinism_tests VemlaDemo_VST3)
+target_compile_definitions(vemla_processor_determinism_tests PRIVATE
+    VEMLA_VST3_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:VemlaDemo_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")

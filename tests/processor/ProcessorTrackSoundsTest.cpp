@@ -21,6 +21,14 @@ void setPlain (VemlaProcessor& p, const char* id, float plain)
     auto* parameter = p.parameterState().getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
 }
+
+// The audio thread puts the chosen sounds and the kit in force at its next piece.
+void playABlock (VemlaProcessor& p)
+{
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+}
 } // namespace
 
 TEST (TrackSounds, TheKitFollowsTheStyleAndSeedOrTheKitChoice)
@@ -99,14 +107,17 @@ TEST (TrackSounds, SourcesChooseTheVoiceThatTakesTheNotes)
     VemlaProcessor p;
     setPlain (p, "kit", 7);
     p.reloadTrackSounds();
+    playABlock (p);
     for (int t = 0; t < 6; ++t)
         EXPECT_EQ (ProcessorProbe::bank (p).mode[t].load(), 1) << "every track plays its kit sample";
 
     p.setTrackSound (1, "synt");
+    playABlock (p);
     EXPECT_EQ (ProcessorProbe::bank (p).mode[1].load(), 0);
     EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (1).mainSample.load(), nullptr);
 
     p.setTrackSound (2, "vemla:4:1");
+    playABlock (p);
     EXPECT_EQ (ProcessorProbe::bank (p).mode[2].load(), 2);
     EXPECT_EQ (ProcessorProbe::bank (p).acidVoice (2).patchRow.load(), 4);
     EXPECT_EQ (ProcessorProbe::bank (p).acidVoice (2).patchSeed.load(), 1);
@@ -121,15 +132,18 @@ TEST (TrackSounds, OpenHatComesFromTheKitAndAChosenPercHasNoAlternate)
     VemlaProcessor p;
     setPlain (p, "kit", 7); // Start Ren
     p.reloadTrackSounds();
+    playABlock (p);
     auto& bank = vemla::SampleBank::instance();
     EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (1).altSample.load(), bank.loadSample ("H19_Open_Clean"));
     EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (3).altSample.load(), bank.loadSample ("P47_Clave_Clean"));
 
     p.setTrackSound (1, "H01_Closed");
+    playABlock (p);
     EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (1).mainSample.load(), bank.loadSample ("H01_Closed"));
     EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (1).altSample.load(), bank.loadSample ("H19_Open_Clean"));
 
     p.setTrackSound (3, "P06_Wood");
+    playABlock (p);
     EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (3).mainSample.load(), bank.loadSample ("P06_Wood"));
     EXPECT_EQ (ProcessorProbe::bank (p).sampleVoice (3).altSample.load(), nullptr);
 }
@@ -139,6 +153,7 @@ TEST (TrackSounds, AFailedSampleFallsBackToTheKitAndKeepsTheChoice)
     VemlaProcessor p;
     setPlain (p, "kit", 7);
     p.setTrackSound (5, "Broken_Name");
+    playABlock (p);
     EXPECT_EQ (ProcessorProbe::loadedSoundNames (p)[5], "S01_Dub_Fm7_Dry");
     EXPECT_EQ (p.getTrackSoundSource (5), "Broken_Name");
     EXPECT_EQ (ProcessorProbe::bank (p).mode[5].load(), 1);

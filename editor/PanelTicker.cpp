@@ -1,0 +1,81 @@
+#include "editor/PanelTicker.h"
+
+#include "processor/VemlaProcessor.h"
+
+namespace vemla
+{
+TickReadings TickReadings::take (VemlaProcessor& processor)
+{
+    TickReadings readings;
+    auto& rack = processor.rack();
+
+    for (int t = 0; t < (int) readings.activity.size(); ++t)
+    {
+        readings.activity[(size_t) t] = processor.takeTrackActivity (t);
+        readings.learnPending = readings.learnPending || rack.getSlot (t, false).learnMacro.load() >= 0;
+    }
+
+    readings.loadedKitIndex = processor.loadedKitIndex();
+    readings.ideaCount = processor.ideaCount();
+    readings.currentIdea = processor.currentIdeaIndex();
+    readings.rackCounter = rack.changeCounter.load();
+    readings.pinCount = processor.display().pinCount.load (std::memory_order_relaxed);
+    return readings;
+}
+
+TickOutcome PanelTicker::tick (const TickReadings& in)
+{
+    TickOutcome out;
+
+    for (size_t t = 0; t < meters.size(); ++t)
+        meters[t] = juce::jmax (meters[t] * meterFall, in.activity[t]);
+
+    ++ticks;
+
+    if (in.loadedKitIndex != lastKitIndexSeen)
+    {
+        lastKitIndexSeen = in.loadedKitIndex;
+        out.refreshStrips = true;
+    }
+
+    out.previousIdeaEnabled = in.currentIdea > 0;
+    out.nextIdeaEnabled = in.currentIdea + 1 < in.ideaCount;
+
+    // A learn sets no counter of its own: it completed when the counter moves while one was
+    // waiting. Other moves (a plug-in loaded, M1-M4 mapped by name) leave their own report
+    // in the status line.
+    const auto counter = (std::int64_t) in.rackCounter;
+    if (counter != lastRackCounterSeen)
+    {
+        out.showLearnCompleted = lastRackCounterSeen >= 0 && learnWasPending;
+        lastRackCounterSeen = counter;
+        out.refreshStrips = true;
+    }
+    else if (in.learnPending || ticks % ticksPerIdleRefresh == 0)
+    {
+        out.refreshStrips = true;
+    }
+
+    learnWasPending = in.learnPending;
+    out.unpinEnabled = in.pinCount > 0;
+    return out;
+}
+
+LiveAreas liveAreas (juce::Rectangle<int> bounds, juce::Rectangle<int> header, juce::Rectangle<int> arrangement,
+                     const std::array<juce::Rectangle<int>, 6>& patternAreas) noexcept
+{
+    LiveAreas live;
+    const auto add = [&] (juce::Rectangle<int> area)
+    {
+        const auto clipped = area.getIntersection (bounds);
+        if (! clipped.isEmpty())
+            live.areas[(size_t) live.count++] = clipped;
+    };
+
+    add (header);
+    add (arrangement);
+    for (const auto& pattern : patternAreas)
+        add (pattern);
+    return live;
+}
+}
