@@ -50,3 +50,22 @@ static void BM_JumpToBar4096 (benchmark::State& state)
     }
 }
 BENCHMARK (BM_JumpToBar4096)->Unit (benchmark::kMillisecond);
+
+// Jumps anywhere in a song of a million bars, after the first visit made every bar once:
+// each regenerates from the nearest snapshot at or before its bar.
+static void BM_JumpAnywhereUpToBar1000000 (benchmark::State& state)
+{
+    constexpr int lastBar = 1000000;
+    auto conductor = std::make_unique<Conductor>();
+    conductor->prepare();
+    conductor->setSettings (benchSettings());
+    conductor->barPattern (lastBar);
+    unsigned x = 18;
+
+    for (auto _ : state)
+    {
+        x = x * 1664525u + 1013904223u;
+        benchmark::DoNotOptimize (conductor->barPattern ((int) (x % (lastBar + 1))).density);
+    }
+}
+BENCHMARK (BM_JumpAnywhereUpToBar1000000)->Unit (benchmark::kMicrosecond);

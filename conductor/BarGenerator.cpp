@@ -129,6 +129,7 @@ void BarGenerator::reset() noexcept
     for (int t = 0; t < trackCount; ++t)
     {
         trackStyles[t] = styleInForce;
+        baseFromPin[t] = noPin;
         basePatterns[t] = parseStepString (styleInForce->patterns[t]);
         pattern.tracks[t] = basePatterns[t];
     }
@@ -147,6 +148,17 @@ void BarGenerator::reset() noexcept
 //==============================================================================
 void BarGenerator::generateNext() noexcept
 {
+    advanceState();
+    finishBar();
+}
+
+void BarGenerator::skipNext() noexcept
+{
+    advanceState();
+}
+
+void BarGenerator::advanceState() noexcept
+{
     const int bar = pattern.bar + 1;
     const int phrase = phraseLengthOf (settings);
 
@@ -160,8 +172,17 @@ void BarGenerator::generateNext() noexcept
     if (bar >= pattern.muteUntil)
         pattern.mutedTrack = -1;
 
-    setTrackFlags();
     driftMacros (bar);
+    pattern.bar = bar;
+    ++barsGenerated;
+}
+
+void BarGenerator::finishBar() noexcept
+{
+    const int bar = pattern.bar;
+
+    setTrackFlags();
+    showMacros (bar);
 
     if (pattern.sectionType == SectionType::drop)
         pattern.macro[Track::stab][1] = std::max (pattern.macro[Track::stab][1], 0.8f);
@@ -169,8 +190,45 @@ void BarGenerator::generateNext() noexcept
     pattern.stabDelay = (0.5f * sineOfBar (bar, 11) + 0.5f) * styleInForce->looseness;
     pattern.swingAdd = std::max (sineOfBar (bar, 13), 0.0f) * 0.12f;
     pattern.density = densityOf (pattern.tracks);
-    pattern.bar = bar;
-    ++barsGenerated;
+}
+
+//==============================================================================
+void BarGenerator::saveSnapshot (Snapshot& snapshot) const noexcept
+{
+    snapshot.pattern = pattern;
+    snapshot.cycleIndex = cycleIndex;
+    snapshot.styleInForce = styleInForce;
+    std::copy (std::begin (trackStyles), std::end (trackStyles), snapshot.trackStyles);
+    std::copy (std::begin (baseFromPin), std::end (baseFromPin), snapshot.baseFromPin);
+    std::copy (&macroValues[0][0], &macroValues[0][0] + trackCount * macroCount, &snapshot.macroValues[0][0]);
+    std::copy (&macroBases[0][0], &macroBases[0][0] + trackCount * macroCount, &snapshot.macroBases[0][0]);
+    std::copy (std::begin (fingerprints), std::end (fingerprints), snapshot.fingerprints);
+    snapshot.fingerprintCount = fingerprintCount;
+    snapshot.pinCursor = pinCursor;
+}
+
+void BarGenerator::restoreSnapshot (const Snapshot& snapshot) noexcept
+{
+    pattern = snapshot.pattern;
+    styleInForce = snapshot.styleInForce;
+    std::copy (std::begin (snapshot.trackStyles), std::end (snapshot.trackStyles), trackStyles);
+    std::copy (std::begin (snapshot.baseFromPin), std::end (snapshot.baseFromPin), baseFromPin);
+
+    // A base loop is made again from where it came from, which the settings still hold.
+    for (int t = 0; t < trackCount; ++t)
+        basePatterns[t] = baseFromPin[t] == noPin ? parseStepString (trackStyles[t]->patterns[t])
+                                                  : withSafeStepCount (settings.pins[baseFromPin[t]].tracks[t]);
+    std::copy (&snapshot.macroValues[0][0], &snapshot.macroValues[0][0] + trackCount * macroCount, &macroValues[0][0]);
+    std::copy (&snapshot.macroBases[0][0], &snapshot.macroBases[0][0] + trackCount * macroCount, &macroBases[0][0]);
+    std::copy (std::begin (snapshot.fingerprints), std::end (snapshot.fingerprints), fingerprints);
+    fingerprintCount = snapshot.fingerprintCount;
+    pinCursor = snapshot.pinCursor;
+
+    // An endless cycle's plan follows from the settings and the cycle alone.
+    if (snapshot.cycleIndex != 0)
+        planSections (settings, snapshot.cycleIndex, cyclePlan);
+
+    cycleIndex = snapshot.cycleIndex;
 }
 
 void BarGenerator::placeBar (int bar) noexcept
@@ -205,6 +263,7 @@ void BarGenerator::migrateStyle (int positionInPlan, int phrase) noexcept
     {
         const int track = migrationOrder[step];
         trackStyles[track] = &styleRecordFor (pattern.nextStyle, settings.learnedStyle);
+        baseFromPin[track] = noPin;
         basePatterns[track] = parseStepString (trackStyles[track]->patterns[track]);
 
         if (! isLocked (track))
@@ -231,6 +290,7 @@ void BarGenerator::applyPins (int bar) noexcept
         {
             for (int t = 0; t < trackCount; ++t)
             {
+                baseFromPin[t] = pinCursor;
                 basePatterns[t] = withSafeStepCount (pin.tracks[t]);
                 pattern.tracks[t] = basePatterns[t];
             }
@@ -323,23 +383,31 @@ void BarGenerator::driftMacros (int bar) noexcept
 
     for (int t = 0; t < trackCount; ++t)
     {
+        if (isLocked (t))
+            continue;
+
         for (int k = 0; k < macroCount; ++k)
         {
             float& value = macroValues[t][k];
-            float wobble = 0.0f;
+            const float u = drawUnit (stream);
+            float x = value + (2.0f * u - 1.0f) * step;
+            const float target = k == 0 ? pattern.energy : macroBases[t][k];
+            const float rate = k == 0 ? 0.08f : 0.03f;
+            x = x + (target - x) * rate;
+            value = std::clamp (x, 0.0f, 1.0f);
+        }
+    }
+}
 
-            if (! isLocked (t))
-            {
-                const float u = drawUnit (stream);
-                float x = value + (2.0f * u - 1.0f) * step;
-                const float target = k == 0 ? pattern.energy : macroBases[t][k];
-                const float rate = k == 0 ? 0.08f : 0.03f;
-                x = x + (target - x) * rate;
-                value = std::clamp (x, 0.0f, 1.0f);
-                wobble = 0.07f * sineOfBar (bar, wobblePeriods[t][k]);
-            }
-
-            pattern.macro[t][k] = std::clamp (value + wobble, 0.0f, 1.0f);
+void BarGenerator::showMacros (int bar) noexcept
+{
+    for (int t = 0; t < trackCount; ++t)
+    {
+        for (int k = 0; k < macroCount; ++k)
+        {
+            // A locked track's macros stand still, without the wobble.
+            const float wobble = isLocked (t) ? 0.0f : 0.07f * sineOfBar (bar, wobblePeriods[t][k]);
+            pattern.macro[t][k] = std::clamp (macroValues[t][k] + wobble, 0.0f, 1.0f);
         }
     }
 }

@@ -38,6 +38,44 @@ public:
     /** Generates bar (current bar + 1) into the current pattern. */
     void generateNext() noexcept;
 
+    /** Moves the evolving state on to bar (current bar + 1) without the fields that only a
+        listener of that bar reads (track flags, shown macros, delay, swing, density): the
+        cheap step of a catch-up that does not stop at that bar. The next generateNext or
+        finishBar completes the pattern.
+    */
+    void skipNext() noexcept;
+
+    //==============================================================================
+    static constexpr int fingerprintSlots = 16;
+
+    /** Everything that carries over from one bar to the next, so generation can go on from a
+        stored bar exactly as if it had run there from the song start. It holds only for the
+        settings in force when it was taken.
+    */
+    struct Snapshot
+    {
+        BarPattern pattern;
+        int cycleIndex = 0;
+        const StyleRecord* styleInForce = nullptr;
+        const StyleRecord* trackStyles[trackCount] {};
+        int baseFromPin[trackCount] {};
+        float macroValues[trackCount][macroCount] {};
+        float macroBases[trackCount][macroCount] {};
+        std::uint64_t fingerprints[fingerprintSlots] {};
+        int fingerprintCount = 0;
+        int pinCursor = 0;
+
+        int bar() const noexcept { return pattern.bar; }
+    };
+
+    /** Stores the state after the last generated bar, which must be a finished one. */
+    void saveSnapshot (Snapshot& snapshot) const noexcept;
+
+    /** Continues from a stored bar; the settings must be those the snapshot was taken under
+        and the first-pass plan made from them.
+    */
+    void restoreSnapshot (const Snapshot& snapshot) noexcept;
+
     //==============================================================================
     /** The last generated bar (bar -1 after a reset). */
     const BarPattern& current() const noexcept { return pattern; }
@@ -86,12 +124,15 @@ public:
 private:
     bool isLocked (int track) const noexcept { return settings.locks[track] != 0; }
     int styleSettingInForce() const noexcept;
+    void advanceState() noexcept;
+    void finishBar() noexcept;
     void placeBar (int bar) noexcept;
     void migrateStyle (int positionInPlan, int phrase) noexcept;
     void applyPins (int bar) noexcept;
     void startPhrase (int bar, int phrase) noexcept;
     void setTrackFlags() noexcept;
     void driftMacros (int bar) noexcept;
+    void showMacros (int bar) noexcept;
     void pullBack (TrackPattern& current, const TrackPattern& base, StreamState& stream) noexcept;
 
     ConductorSettings settings;
@@ -104,10 +145,13 @@ private:
     const StyleRecord* trackStyles[trackCount];
     TrackPattern basePatterns[trackCount] {};
 
+    // Where each base loop came from: the pin it was taken from, or its track's style.
+    static constexpr int noPin = -1;
+    int baseFromPin[trackCount] { noPin, noPin, noPin, noPin, noPin, noPin };
+
     float macroValues[trackCount][macroCount] {};
     float macroBases[trackCount][macroCount] {};
 
-    static constexpr int fingerprintSlots = 16;
     std::uint64_t fingerprints[fingerprintSlots] {};
     int fingerprintCount = 0;
 

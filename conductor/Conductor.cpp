@@ -5,6 +5,28 @@
 namespace vemla
 {
 
+namespace
+{
+    /** True when two settings would generate the same bars from the song start. */
+    bool generatesAlike (const ConductorSettings& a, const ConductorSettings& b) noexcept
+    {
+        return settingsMatch (a, b)
+            && a.kaos == b.kaos
+            && a.energyAuto == b.energyAuto
+            && a.energy == b.energy
+            && std::equal (std::begin (a.locks), std::end (a.locks), std::begin (b.locks))
+            && a.pins == b.pins
+            && a.pinCount == b.pinCount;
+    }
+}
+
+void Conductor::prepare (int snapshotCapacity)
+{
+    snapshots.allocate (snapshotCapacity);
+    snapshotSettings = generator.getSettings();
+    historyUnbroken = generator.currentBar() < 0;
+}
+
 const BarPattern& Conductor::barPattern (int bar) noexcept
 {
     // Clamped before the lookup, so the empty-slot markers can never be asked for and served.
@@ -23,27 +45,69 @@ const BarPattern& Conductor::barPattern (int bar) noexcept
         generator.reset();
         planned = true;
 
-        // Bars cached under the old settings belong to another song.
+        // Bars cached or kept under the old settings belong to another song.
         markCacheEmpty();
+        snapshots.clear();
+        snapshotSettings = settings;
+        historyUnbroken = true;
     }
 
-    // Chaos, energy and locks reach the generator without re-planning.
-    generator.setSettings (settings);
+    followSettings();
 
     if (target != generator.currentBar())
-    {
-        // A generator that was just reset already stands before bar 0.
-        const bool justReset = generator.currentBar() < 0;
-
-        if (target != generator.currentBar() + 1 && ! justReset)
-            generator.reset();
-
-        while (generator.currentBar() < target)
-            generator.generateNext();
-    }
+        moveGeneratorTo (target);
 
     slot = generator.current();
     return slot;
+}
+
+void Conductor::followSettings() noexcept
+{
+    // Chaos, energy and locks reach the generator without re-planning; from here on the bars
+    // grow from a history made under other settings, which no snapshot may capture.
+    if (! generatesAlike (settings, snapshotSettings))
+    {
+        snapshots.clear();
+        snapshotSettings = settings;
+        historyUnbroken = generator.currentBar() < 0;
+    }
+
+    generator.setSettings (settings);
+}
+
+void Conductor::moveGeneratorTo (int target) noexcept
+{
+    const int current = generator.currentBar();
+    const auto* nearest = snapshots.latestAtOrBefore (target);
+
+    if (target == current + 1)
+    {
+        // The next bar always grows from the bar before it, whatever settings made that one.
+    }
+    else if (nearest != nullptr && (target < current || ! historyUnbroken || nearest->bar() > current))
+    {
+        generator.restoreSnapshot (*nearest);
+        historyUnbroken = true;
+    }
+    else if (target < current || ! historyUnbroken)
+    {
+        generator.reset();
+        historyUnbroken = true;
+    }
+
+    // Skip the finishing touches of bars nobody reads; a snapshot's bar must be finished.
+    while (generator.currentBar() < target)
+    {
+        const int next = generator.currentBar() + 1;
+
+        if (next == target || (historyUnbroken && next == snapshots.nextGridBar()))
+            generator.generateNext();
+        else
+            generator.skipNext();
+
+        if (historyUnbroken)
+            snapshots.offer (generator);
+    }
 }
 
 void Conductor::markCacheEmpty() noexcept

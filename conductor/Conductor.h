@@ -2,6 +2,7 @@
 
 #include "conductor/BarGenerator.h"
 #include "conductor/ConductorSettings.h"
+#include "conductor/GeneratorSnapshots.h"
 #include "conductor/PatternRecords.h"
 
 #include <cstdint>
@@ -11,15 +12,22 @@ namespace vemla
 
 /** The composer the processor owns and asks, during block processing, for the content of
     a bar. It keeps the bar being played and the next one in a two-slot cache, plans the
-    song anew when a plan-shaping setting changes, and regenerates from bar 0 after a jump,
-    so a bar's content never depends on the path the host took through the song.
+    song anew when a plan-shaping setting changes, and after a jump gives the bar exactly as
+    regenerating from bar 0 would, so a bar's content never depends on the path the host took
+    through the song. Once prepared, it keeps snapshots of the generator along the song, and
+    a jump regenerates only from the nearest earlier one.
 
-    Audio thread only; allocates nothing.
+    prepare runs before playing; everything else is for the audio thread and allocates nothing.
 */
 class Conductor
 {
 public:
     Conductor() noexcept = default;
+
+    /** Sets aside the memory for jump snapshots (not on the audio thread). Without it every
+        jump regenerates from the song start.
+    */
+    void prepare (int snapshotCapacity = GeneratorSnapshots::defaultCapacity);
 
     /** The content of a bar (a negative bar gives bar 0). The reference stays valid until
         the next call that lands in the same cache slot (slots alternate with the bar index).
@@ -61,6 +69,13 @@ private:
     BarGenerator generator;
     bool planned = false;        // a first-pass plan exists
     BarPattern cache[2];         // slot = bar AND 1
+
+    void followSettings() noexcept;
+    void moveGeneratorTo (int target) noexcept;
+
+    GeneratorSnapshots snapshots;
+    ConductorSettings snapshotSettings;  // the settings every snapshot was made under
+    bool historyUnbroken = false;        // every bar the generator made so far was made under them
 };
 
 } // namespace vemla

@@ -72,6 +72,9 @@ void LaneModulator::prepare (double newSampleRate)
     for (auto& l : lanes)
         l.level = 0.0f;
 
+    for (auto& known : coefficientKnown)
+        known = false;
+
     forgetSteps();
 }
 
@@ -111,10 +114,10 @@ void LaneModulator::renderBlock (bool playing, double position, double bpm, int 
 
         wasPlaying = false;
 
-        for (auto& l : lanes)
+        for (int index = 0; index < laneCount; ++index)
         {
-            l.hitCount = 0;
-            std::fill (l.envelope, l.envelope + n, l.level);
+            lanes[index].hitCount = 0;
+            fillSilentOrLevel (index, n);
         }
         return;
     }
@@ -133,19 +136,38 @@ void LaneModulator::renderBlock (bool playing, double position, double bpm, int 
         const auto& s = settings[index];
 
         l.hitCount = 0;
-        const double decay = std::isfinite (s.decay) ? std::clamp (s.decay, 0.0f, 1.0f) : 0.0f;
-        const double tau = 1.2 * decay * decay + 0.015;
-        l.coefficient = (float) std::exp (-6.9 / std::max (tau * sampleRate, 1.0));
+
+        // The same decay gives the same coefficient: no exp per piece while nothing changes.
+        if (! coefficientKnown[index] || ! (s.decay == coefficientDecay[index]))
+        {
+            const double decay = std::isfinite (s.decay) ? std::clamp (s.decay, 0.0f, 1.0f) : 0.0f;
+            const double tau = 1.2 * decay * decay + 0.015;
+            l.coefficient = (float) std::exp (-6.9 / std::max (tau * sampleRate, 1.0));
+            coefficientDecay[index] = s.decay;
+            coefficientKnown[index] = true;
+        }
 
         if (s.target == laneTargetOff)
-            renderOffLane (l, n);
+            renderOffLane (index, n);
         else
+        {
             renderRhythmLane (index, position, beatsPerSample, n);
+            zeroEnvelopeSamples[index] = 0;
+        }
     }
 }
 
-void LaneModulator::renderOffLane (Lane& l, int n)
+void LaneModulator::renderOffLane (int index, int n)
 {
+    auto& l = lanes[index];
+
+    if (l.level == 0.0f)
+    {
+        fillSilentOrLevel (index, n);
+        l.displayLevel = 0.0f;
+        return;
+    }
+
     float x = l.level;
 
     for (int i = 0; i < n; ++i)
@@ -159,6 +181,26 @@ void LaneModulator::renderOffLane (Lane& l, int n)
 
     l.level = x;
     l.displayLevel = x;
+    zeroEnvelopeSamples[index] = 0;
+}
+
+void LaneModulator::fillSilentOrLevel (int index, int n)
+{
+    auto& l = lanes[index];
+
+    if (l.level != 0.0f)
+    {
+        std::fill (l.envelope, l.envelope + n, l.level);
+        zeroEnvelopeSamples[index] = 0;
+        return;
+    }
+
+    // A silent lane writes its zeros once; later pieces find them there.
+    if (zeroEnvelopeSamples[index] < n)
+    {
+        std::fill (l.envelope, l.envelope + maxPieceSamples, 0.0f);
+        zeroEnvelopeSamples[index] = maxPieceSamples;
+    }
 }
 
 void LaneModulator::renderRhythmLane (int index, double position, double beatsPerSample, int n)
@@ -226,10 +268,6 @@ void LaneModulator::renderRhythmLane (int index, double position, double beatsPe
     l.displayLevel = x;
 }
 
-bool LaneModulator::addresses (const LaneSettings& s, int target, int track) noexcept
-{
-    return s.target == target && (s.track == track || s.track == laneAllTracks);
-}
 
 bool LaneModulator::laneSum (int target, int track, float* destination, int numSamples) const noexcept
 {

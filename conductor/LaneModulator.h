@@ -108,7 +108,19 @@ public:
     const Lane& lane (int index) const noexcept { return lanes[index]; }
 
     /** True when the lane with these settings acts on the track (its own or ALLA). */
-    static bool addresses (const LaneSettings& settings, int target, int track) noexcept;
+    static bool addresses (const LaneSettings& settings, int target, int track) noexcept
+    {
+        return settings.target == target && (settings.track == track || settings.track == laneAllTracks);
+    }
+
+    /** True when any lane aims at the target, on any track. */
+    bool anyLaneAims (int target) const noexcept
+    {
+        for (const auto& s : settings)
+            if (s.target == target)
+                return true;
+        return false;
+    }
 
     /** Writes, for the first numSamples samples of the current piece, the sum of
         envelope × depth over the lanes (in lane order) whose target is `target` and that
@@ -123,7 +135,8 @@ public:
 private:
     void stop();
     void forgetSteps() noexcept;
-    void renderOffLane (Lane& lane, int numSamples);
+    void renderOffLane (int index, int numSamples);
+    void fillSilentOrLevel (int index, int numSamples);
     void renderRhythmLane (int index, double position, double beatsPerSample, int numSamples);
 
     double sampleRate = 44100.0;
@@ -131,6 +144,12 @@ private:
     bool wasPlaying = false;
     int lastPieceSamples = 0;
     Lane lanes[laneCount];
+
+    // Per lane: how many leading envelope samples are known to be zero, so a silent lane
+    // is not written again; and the decay its coefficient was last computed from.
+    int zeroEnvelopeSamples[laneCount] {};
+    float coefficientDecay[laneCount] {};
+    bool coefficientKnown[laneCount] {};
 };
 
 } // namespace vemla

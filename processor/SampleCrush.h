@@ -41,8 +41,20 @@ struct CrushHold
         by the wet amount w. */
     static float crushToward (float x, float held, float q, float w) noexcept
     {
-        const float quantised = std::round (q * held) / q;
+        const float quantised = roundHalfAway (q * held) / q;
         return x + (quantised - x) * w;
+    }
+
+    /** std::round's result (halves away from zero) without a library call per sample; a
+        whole number, NaN or infinity passes through, and only the sign of a zero may differ. */
+    static float roundHalfAway (float v) noexcept
+    {
+        if (! (std::abs (v) < 8388608.0f))   // 2^23: every float from here on is whole
+            return v;
+
+        const float whole = static_cast<float> (static_cast<int> (v));
+        const float rest = v - whole;        // exact
+        return rest >= 0.5f ? whole + 1.0f : (rest <= -0.5f ? whole - 1.0f : whole);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "processor/SampleCrush.h"
 #include "voices/Dsp.h"
 
+#include <vector>
+
 namespace vemla
 {
 
@@ -17,6 +19,10 @@ class TrackLaneEffects
 public:
     /** Samples between two coefficient updates of the swept filter. */
     static constexpr int filterUpdateInterval = 16;
+
+    /** Prepares the swept filter's cutoff table for a sample rate (not on the audio thread).
+        Without it, or at another rate, the filter computes every cutoff in full. */
+    void prepare (float sampleRate);
 
     /** Modulation 0 is a 19 kHz low-pass, 1 a 350 Hz low-pass; -1 is a 2.5 kHz high-pass. */
     void filter (float* left, float* right, const float* modulation, int numSamples, float sampleRate) noexcept;
@@ -38,8 +44,17 @@ public:
 
     const vemla::StateVariableFilter& leftFilter() const noexcept { return filterLeft; }
 
+    /** Modulation steps of the cutoff table on each side of 0; between them it interpolates
+        linearly, close to the full value's own rounding. */
+    static constexpr int sweepTableSteps = 4096;
+
 private:
+    void setSweep (float modulation, float sampleRate) noexcept;
+    float tabledWarp (float amount, bool lowPass) const noexcept;
+
     vemla::StateVariableFilter filterLeft, filterRight;
+    float tableRate = 0.0f;
+    std::vector<float> lowPassWarp, highPassWarp;
     CrushHold crushHold;
 };
 

@@ -139,6 +139,7 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
 
     wasPlaying = false;
     lastTempo = -1.0;
+    conductor.prepare();
     conductor.markCacheEmpty();
 }
 
@@ -337,12 +338,16 @@ void VemlaProcessor::renderPiece (bool playing, std::int64_t songSample, int n, 
 
     // Sound macros: the bar's value plus the lanes aimed at M1..M4, at the piece's middle.
     float macros[trackCount][4];
+    bool macroLanes[4];
+    for (int k = 0; k < 4; ++k)
+        macroLanes[k] = lanes.anyLaneAims (vemla::laneTargetMacro1 + k);
+
     for (int t = 0; t < trackCount; ++t)
     {
         for (int k = 0; k < 4; ++k)
         {
             float laneSum = 0.0f;
-            for (int l = 0; l < vemla::laneCount; ++l)
+            for (int l = 0; l < vemla::laneCount && macroLanes[k]; ++l)
                 if (vemla::LaneModulator::addresses (lanes.settings[l], vemla::laneTargetMacro1 + k, t))
                     laneSum += lanes.lane (l).envelope[n / 2] * lanes.settings[l].depth;
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vemla
 {
@@ -62,6 +63,7 @@ void VoiceBank::prepare (double newSampleRate)
 
         trackLeft[t].assign ((size_t) maxBlock, 0.0f);
         trackRight[t].assign ((size_t) maxBlock, 0.0f);
+        trackEffects[t].prepare ((float) sampleRate);
     }
 
     for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn, &pumpEnvelope, &modulation, &silence })
@@ -331,18 +333,21 @@ void VoiceBank::writeOutput (float* outLeft, float* outRight, int n)
     const float gain = master * outputDrive;
     const float duckDepth = pump * pumpDuckDepth;
 
-    for (int i = 0; i < n; ++i)
-    {
-        const float duck = 1.0f - duckDepth * pumpEnvelope[(size_t) i];
-        outLeft[i] = (duck * busLeft[(size_t) i] + kickLeft[(size_t) i]) * gain;
-        outRight[i] = (duck * busRight[(size_t) i] + kickRight[(size_t) i]) * gain;
-    }
+    const float* envelope = pumpEnvelope.data();
+    const float* busL = busLeft.data();
+    const float* busR = busRight.data();
+    const float* kickL = kickLeft.data();
+    const float* kickR = kickRight.data();
 
-    // A NaN or infinity anywhere in the mix comes out as silence, never as a click.
+    // A NaN or infinity anywhere in the mix comes out as silence, never as a click
+    // (|x| <= the largest float holds for exactly the finite values, and vectorises).
     for (int i = 0; i < n; ++i)
     {
-        outLeft[i] = std::isfinite (outLeft[i]) ? outLeft[i] : 0.0f;
-        outRight[i] = std::isfinite (outRight[i]) ? outRight[i] : 0.0f;
+        const float duck = 1.0f - duckDepth * envelope[i];
+        const float l = (duck * busL[i] + kickL[i]) * gain;
+        const float r = (duck * busR[i] + kickR[i]) * gain;
+        outLeft[i] = std::abs (l) <= std::numeric_limits<float>::max() ? l : 0.0f;
+        outRight[i] = std::abs (r) <= std::numeric_limits<float>::max() ? r : 0.0f;
     }
 
     vemla::fastTanhInPlace (outLeft, n);

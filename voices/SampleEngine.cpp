@@ -141,11 +141,20 @@ void SampleEngine::noteOn (int note, float velocity, bool flag, int lengthSample
     v.chokeFactor = decayFactor (kChokeSeconds, sampleRate);
 }
 
+namespace
+{
+    bool playsInStereo (const SampleData& sample) noexcept
+    {
+        return sample.channel1.size() == sample.channel0.size();
+    }
+}
+
+template <bool stereo>
 void SampleEngine::playVoice (Voice& v, float* sumLeft, float* sumRight, int numSamples) noexcept
 {
     const float* ch0 = v.sample->channel0.data();
     const auto frames = v.sample->channel0.size();
-    const float* ch1 = v.sample->channel1.size() == frames ? v.sample->channel1.data() : ch0;   // mono plays on both sides
+    const float* ch1 = stereo && playsInStereo (*v.sample) ? v.sample->channel1.data() : ch0;   // mono plays on both sides
 
     double position = v.position;
     float envelope = v.envelope;
@@ -163,11 +172,15 @@ void SampleEngine::playVoice (Voice& v, float* sumLeft, float* sumRight, int num
         // The bank appends a zero frame, so index + 1 is always readable.
         const float frac = static_cast<float> (position - static_cast<double> (index));
         const float l = ch0[index] + (ch0[index + 1] - ch0[index]) * frac;
-        const float r = ch1[index] + (ch1[index + 1] - ch1[index]) * frac;
 
         position += v.rate;
         sumLeft[j] += envelope * v.gain * l;
-        sumRight[j] += envelope * v.gain * r;
+
+        if constexpr (stereo)
+        {
+            const float r = ch1[index] + (ch1[index + 1] - ch1[index]) * frac;
+            sumRight[j] += envelope * v.gain * r;
+        }
 
         if (v.choked)
             envelope *= v.chokeFactor;
@@ -210,11 +223,22 @@ void SampleEngine::render (float* left, float* right, int numSamples)
     if (! anyActive && (! echoOn || echo.isQuiet()))
         return;
 
-    const float cutoff = kLowestCutoffHz * std::pow (kCutoffRange, std::clamp (0.3f + 0.7f * params[1], 0.0f, 1.0f));
-    lowPassLeft.setCoefficients (cutoff, 0.707f, sampleRate);
-    lowPassRight.setCoefficients (cutoff, 0.707f, sampleRate);
+    // The same brightness and drive give the same coefficients: no pow, tan or tanh per call.
+    if (! (params[1] == coefficientBrightness && sampleRate == coefficientRate))
+    {
+        const float cutoff = kLowestCutoffHz * std::pow (kCutoffRange, std::clamp (0.3f + 0.7f * params[1], 0.0f, 1.0f));
+        lowPassLeft.setCoefficients (cutoff, 0.707f, sampleRate);
+        lowPassRight.setCoefficients (cutoff, 0.707f, sampleRate);
+        coefficientBrightness = params[1];
+        coefficientRate = sampleRate;
+    }
+
     const float drive = 1.0f + 2.5f * params[3];
-    const float norm = 1.0f / std::tanh (drive);
+    if (! (drive == normDrive))
+    {
+        saturatorNorm = 1.0f / std::tanh (drive);
+        normDrive = drive;
+    }
 
     float feedback = 0.0f, wet = 0.0f;
     if (echoOn)
@@ -241,49 +265,102 @@ void SampleEngine::render (float* left, float* right, int numSamples)
     for (int start = 0; start < numSamples; start += kRenderChunk)
     {
         const int n = std::min (numSamples - start, kRenderChunk);
-        float outL[kRenderChunk], outR[kRenderChunk];
+
+        // Mono samples sound the same on both sides: while no stereo sample plays and both
+        // low-passes stand in the same state, one side is computed and used for both.
+        bool anyStereo = false;
+        for (const auto& v : voices)
+            anyStereo = anyStereo || (v.active && playsInStereo (*v.sample));
+
+        const bool inStep = lowPassLeft.ic1 == lowPassRight.ic1 && lowPassLeft.ic2 == lowPassRight.ic2;
 
         // Voice by voice over the piece, each adding into the sums in the same order as
         // sample by sample, so a voice's state stays in registers for the whole piece.
         float sumL[kRenderChunk] = {}, sumR[kRenderChunk] = {};
-        for (int k = 0; k < playing; ++k)
-            if (voices[order[k]].active)
-                playVoice (voices[order[k]], sumL, sumR, n);
+
+        if (! anyStereo && inStep)
+        {
+            for (int k = 0; k < playing; ++k)
+                if (voices[order[k]].active)
+                    playVoice<false> (voices[order[k]], sumL, nullptr, n);
+
+            finishMonoPiece (sumL, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
+        }
+        else
+        {
+            for (int k = 0; k < playing; ++k)
+                if (voices[order[k]].active)
+                    playVoice<true> (voices[order[k]], sumL, sumR, n);
+
+            finishStereoPiece (sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
+        }
+    }
+}
+
+void SampleEngine::finishMonoPiece (float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+{
+    float out[kRenderChunk];
+    lowPassLeft.lowBlock (sum, out, n);
+
+    for (int j = 0; j < n; ++j)
+        out[j] *= drive;
+
+    // The right side would have run through the same numbers.
+    lowPassRight.ic1 = lowPassLeft.ic1;
+    lowPassRight.ic2 = lowPassLeft.ic2;
+
+    fastTanhInPlace (out, n);
+    for (int j = 0; j < n; ++j)
+        out[j] = out[j] * norm * kOutputLevel;
+
+    addEcho (out, out, left, right, n, feedback, wet);
+}
+
+void SampleEngine::finishStereoPiece (float* sumL, float* sumR, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+{
+    float outL[kRenderChunk], outR[kRenderChunk];
+    lowPassLeft.lowBlock (sumL, outL, n);
+    lowPassRight.lowBlock (sumR, outR, n);
+
+    for (int j = 0; j < n; ++j)
+    {
+        outL[j] *= drive;
+        outR[j] *= drive;
+    }
+
+    fastTanhInPlace (outL, n);
+    fastTanhInPlace (outR, n);
+    for (int j = 0; j < n; ++j)
+    {
+        outL[j] = outL[j] * norm * kOutputLevel;
+        outR[j] = outR[j] * norm * kOutputLevel;
+    }
+
+    addEcho (outL, outR, left, right, n, feedback, wet);
+}
+
+void SampleEngine::addEcho (const float* outL, const float* outR, float* left, float* right, int n, float feedback, float wet) noexcept
+{
+    if (kind == stab && echo.isAllocated())
+    {
+        float mid[kRenderChunk], tap1[kRenderChunk], tap2[kRenderChunk];
+        for (int j = 0; j < n; ++j)
+            mid[j] = (outL[j] + outR[j]) * 0.5f;
+
+        echo.process (mid, tap1, tap2, n, feedback);
 
         for (int j = 0; j < n; ++j)
         {
-            outL[j] = lowPassLeft.low (sumL[j]) * drive;
-            outR[j] = lowPassRight.low (sumR[j]) * drive;
+            left[j] += outL[j] + tap1[j] * wet;
+            right[j] += outR[j] + tap2[j] * wet;
         }
+        return;
+    }
 
-        fastTanhInPlace (outL, n);
-        fastTanhInPlace (outR, n);
-        for (int j = 0; j < n; ++j)
-        {
-            outL[j] = outL[j] * norm * kOutputLevel;
-            outR[j] = outR[j] * norm * kOutputLevel;
-        }
-
-        if (echoOn)
-        {
-            float mid[kRenderChunk], tap1[kRenderChunk], tap2[kRenderChunk];
-            for (int j = 0; j < n; ++j)
-                mid[j] = (outL[j] + outR[j]) * 0.5f;
-
-            echo.process (mid, tap1, tap2, n, feedback);
-
-            for (int j = 0; j < n; ++j)
-            {
-                outL[j] += tap1[j] * wet;
-                outR[j] += tap2[j] * wet;
-            }
-        }
-
-        for (int j = 0; j < n; ++j)
-        {
-            left[start + j] += outL[j];
-            right[start + j] += outR[j];
-        }
+    for (int j = 0; j < n; ++j)
+    {
+        left[j] += outL[j];
+        right[j] += outR[j];
     }
 }
 

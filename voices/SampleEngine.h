@@ -72,8 +72,15 @@ private:
     const SampleData* chooseSample (int note, bool flag) const noexcept;
     float pitchOffset (int note, int root) const noexcept;
     Voice& takeVoice() noexcept;
-    /** Adds one playing voice into the sums for numSamples and moves it on. */
+    /** Adds one playing voice into the sums for numSamples and moves it on; the mono form
+        adds a mono sample once, into sumLeft only. */
+    template <bool stereo>
     void playVoice (Voice& v, float* sumLeft, float* sumRight, int numSamples) noexcept;
+
+    /** Filter, saturator and echo of one piece whose sums are equal on both sides. */
+    void finishMonoPiece (float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept;
+    void finishStereoPiece (float* sumL, float* sumR, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept;
+    void addEcho (const float* outL, const float* outR, float* left, float* right, int n, float feedback, float wet) noexcept;
 
     const int kind;
     Voice voices[kNumVoices];
@@ -84,6 +91,8 @@ private:
     float tune = 0.0f;
 
     StateVariableFilter lowPassLeft, lowPassRight;
+    float coefficientBrightness = -1.0f, coefficientRate = 0.0f; // what the low-passes were set for
+    float normDrive = 0.0f, saturatorNorm = 1.0f;                 // 1 / tanh (drive) for this drive
     StabEcho echo;
 };
 

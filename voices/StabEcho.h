@@ -3,6 +3,7 @@
 #include "voices/Dsp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vemla
@@ -23,6 +24,7 @@ public:
     static constexpr float kHighPassHz    = 280.0f;
     static constexpr float kLowPassHz     = 2800.0f;
     static constexpr float kFilterQ       = 0.7f;
+    static constexpr float kSilentRepeat  = 1.0e-6f;
 
     /** Sizes both lines to 2.5 s plus 4 samples and clears them. Not for the audio thread. */
     void allocate (float sampleRate)
@@ -106,18 +108,25 @@ public:
             }
 
             float feed1[kMaxBlock], feed2[kMaxBlock];
+            highPassA.highBlock (tap2 + start, feed1, m);
+            lowPassA.lowBlock (feed1, feed1, m);
+            highPassB.highBlock (tap1 + start, feed2, m);
+            lowPassB.lowBlock (feed2, feed2, m);
+
             for (int j = 0; j < m; ++j)
             {
-                feed1[j] = input[start + j] + feedback * lowPassA.low (highPassA.high (tap2[start + j]));
-                feed2[j] = feedback * lowPassB.low (highPassB.high (tap1[start + j]));
+                feed1[j] = input[start + j] + feedback * feed1[j];
+                feed2[j] = feedback * feed2[j];
             }
             fastTanhInPlace (feed1, m);
             fastTanhInPlace (feed2, m);
 
             for (int j = 0; j < m; ++j)
             {
-                const float into1 = feed1[j];
-                const float into2 = feed2[j];
+                // Repeats below -120 dB are written as silence, so a fading echo empties its
+                // lines and goes idle instead of circulating ever smaller numbers for a minute.
+                const float into1 = std::abs (feed1[j]) < kSilentRepeat ? 0.0f : feed1[j];
+                const float into2 = std::abs (feed2[j]) < kSilentRepeat ? 0.0f : feed2[j];
                 line1[(std::size_t) writeIndex] = into1;
                 line2[(std::size_t) writeIndex] = into2;
                 quietSamples = (into1 == 0.0f && into2 == 0.0f) ? std::min (quietSamples + 1, length) : 0;
@@ -136,6 +145,7 @@ private:
     int writeIndex = 0;
     int delay = 1;
     int quietSamples = 0;   // samples since either line was last written a non-zero
+    float filterRate = 0.0f; // the rate the pass-band filters are set for
 };
 
 } // namespace vemla

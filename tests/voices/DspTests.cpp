@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -71,6 +73,44 @@ TEST (StateVariableFilter, SplitsASignalIntoLowBandAndHigh)
         const float x = std::sin (0.05f * (float) i);
         const auto out = filter.tick (x);
         EXPECT_NEAR (out.low + filter.k * out.band + out.high, x, 1.0e-5f);
+    }
+}
+
+TEST (StateVariableFilter, TheBlockFiltersMatchTheSampleBySampleOnesToRounding)
+{
+    // The sample voice's low-pass and the echo's band filters run two samples per step;
+    // across their cutoff ranges, odd and even buffer lengths and a loud, ragged input,
+    // they stay within 2e-6 of low() and high().
+    for (bool lowPass : { true, false })
+    {
+        for (float rate : { 44100.0f, 48000.0f, 96000.0f })
+        {
+            for (float cutoff : { 280.0f, 1000.0f, 1914.0f, 2800.0f, 6000.0f, 20000.0f })
+            {
+                StateVariableFilter bySample, byBlock;
+                bySample.setCoefficients (cutoff, 0.707f, rate);
+                byBlock = bySample;
+
+                std::vector<float> in (4096), expected (4096), got (4096);
+                for (size_t i = 0; i < in.size(); ++i)
+                    in[i] = std::sin (0.031f * (float) i) + ((i * 7919u) % 13u == 0 ? 0.9f : -0.2f);
+                for (size_t i = 0; i < in.size(); ++i)
+                    expected[i] = lowPass ? bySample.low (in[i]) : bySample.high (in[i]);
+
+                for (size_t start = 0, piece = 1; start < in.size(); start += piece, piece = piece % 63 + 1)
+                {
+                    const int n = (int) std::min (piece, in.size() - start);
+                    if (lowPass)
+                        byBlock.lowBlock (in.data() + start, got.data() + start, n);
+                    else
+                        byBlock.highBlock (in.data() + start, got.data() + start, n);
+                }
+
+                for (size_t i = 0; i < in.size(); ++i)
+                    ASSERT_NEAR (got[i], expected[i], 2.0e-6f) << (lowPass ? "low" : "high") << " pass, "
+                                                              << rate << " Hz rate, " << cutoff << " Hz, sample " << i;
+            }
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace vemla;
 using vemla::test::StereoBuffer;
 using vemla::test::makeSineSample;
@@ -249,4 +251,50 @@ TEST (SampleEngine, OtherKindsHaveNoEcho)
     voice.noteOn (75, 1.0f, false, 0);
     renderInto (voice, 48000);
     EXPECT_EQ (renderInto (voice, 1024).left, std::vector<float> (1024, 0.0f));
+}
+
+TEST (SampleEngine, AMonoSampleSoundsExactlyLikeItsStereoCopy)
+{
+    // The mono path computes one side only; it must give the very numbers the stereo path
+    // gives for the same sound on both sides, also after a real stereo sample has played.
+    const auto mono = makeSineSample (9000);
+    auto doubled = std::make_unique<SampleData> (*mono);
+    doubled->channel1 = doubled->channel0;
+    auto wide = std::make_unique<SampleData> (*mono);
+    wide->channel1 = wide->channel0;
+    for (auto& x : wide->channel1)
+        x *= -0.5f;
+
+    for (int kind : { SampleEngine::perc, SampleEngine::stab })
+    {
+        SampleEngine a (kind), b (kind);
+        a.mainSample.store (mono.get());
+        b.mainSample.store (doubled.get());
+        a.prepare (kRate);
+        b.prepare (kRate);
+
+        for (int note = 0; note < 8; ++note)
+        {
+            a.noteOn (60 + note, 0.8f, false, 3000);
+            b.noteOn (60 + note, 0.8f, false, 3000);
+            const auto outA = renderInto (a, 1500 + 37 * note);
+            const auto outB = renderInto (b, 1500 + 37 * note);
+            ASSERT_EQ (outA.left, outB.left) << "kind " << kind << " note " << note;
+            ASSERT_EQ (outA.right, outB.right) << "kind " << kind << " note " << note;
+        }
+
+        // A stereo note sets the two sides apart; mono notes after it still match.
+        a.mainSample.store (wide.get());
+        b.mainSample.store (wide.get());
+        a.noteOn (60, 1.0f, false, 2000);
+        b.noteOn (60, 1.0f, false, 2000);
+        a.mainSample.store (mono.get());
+        b.mainSample.store (doubled.get());
+        a.noteOn (64, 1.0f, false, 2000);
+        b.noteOn (64, 1.0f, false, 2000);
+        const auto outA = renderInto (a, 30000);
+        const auto outB = renderInto (b, 30000);
+        EXPECT_EQ (outA.left, outB.left) << "kind " << kind;
+        EXPECT_EQ (outA.right, outB.right) << "kind " << kind;
+    }
 }

@@ -101,6 +101,26 @@ TEST (StabEcho, FallsQuietAfterItsTailAndWakesAtTheNextInput)
     EXPECT_GT (heard, 0.5f);
 }
 
+TEST (StabEcho, RepeatsBelowHearingEndTheTailSoon)
+{
+    // The loudest feedback's tail reaches -120 dB long before the lines would hold exact
+    // zeros; from there the echo writes silence and goes idle within its line length.
+    constexpr float kRate = 48000.0f;
+    StabEcho echo;
+    echo.allocate (kRate);
+    echo.beginBlock (0.476f, kRate);
+
+    float input[StabEcho::kMaxBlock] = { 1.0f };
+    float tap1[StabEcho::kMaxBlock], tap2[StabEcho::kMaxBlock];
+    echo.process (input, tap1, tap2, StabEcho::kMaxBlock, 0.86f);
+    input[0] = 0.0f;
+
+    int blocks = 0;
+    for (; blocks < 25 * 48000 / StabEcho::kMaxBlock && ! echo.isQuiet(); ++blocks)
+        echo.process (input, tap1, tap2, StabEcho::kMaxBlock, 0.86f);
+    EXPECT_TRUE (echo.isQuiet());
+}
+
 TEST (StabEngine, RendersNothingBeforePrepare)
 {
     StabEngine stab;
