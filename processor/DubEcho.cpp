@@ -16,9 +16,10 @@ constexpr float toneQ = 0.8f;
 constexpr float wowHz = 0.45f;
 constexpr float wowDepth = 0.003f;
 
-// Below this everything in the lines is forgotten (-180 dB): the echo starts clean, so a
-// tail that has died away cannot leave rounding traces in what follows.
-constexpr float forgottenLevel = 1.0e-9f;
+// Below this everything in the lines is forgotten (-120 dB, far below hearing): the echo
+// goes idle and starts clean, so a tail that has died away costs nothing and cannot leave
+// rounding traces in what follows.
+constexpr float forgottenLevel = 1.0e-6f;
 
 float lineSample (const std::vector<float>& line, int index, int next, float fraction) noexcept
 {

@@ -42,7 +42,7 @@ public:
     int lineLength() const noexcept { return (int) lineLeft.size(); }
 
     /** True while the lines hold nothing: after a reset until something enters, and again
-        once what entered has died away below -180 dB (then the echo starts clean). */
+        once what entered has died away below -120 dB (then the echo starts clean). */
     bool isSilent() const noexcept { return silent; }
 
 private:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 
 namespace vemla
 {
@@ -41,6 +42,18 @@ const KitSampleSet& kitSamples (int kitRow)
     }();
 
     return table[(size_t) std::clamp (kitRow, 0, kitCount - 1)];
+}
+
+void decodeKitSamplesInBackground()
+{
+    // Joined when the process (or the plug-in's library) goes: the decode may not outlive
+    // the code and data it runs on.
+    struct Decode
+    {
+        std::thread thread { [] { kitSamples (0); } };
+        ~Decode() { thread.join(); }
+    };
+    static Decode decode;
 }
 
 const char* kitSampleName (int kitRow, int track) noexcept

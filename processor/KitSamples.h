@@ -18,6 +18,10 @@ struct KitSampleSet
     thread; after that the audio thread reads the table freely. */
 const KitSampleSet& kitSamples (int kitRow);
 
+/** Starts building the kit table (and so decoding the sample bank) on a background thread,
+    once per process; returns at once. A kitSamples call made meanwhile waits for it. */
+void decodeKitSamplesInBackground();
+
 /** The kit sample name a track takes from a kit row's own column (UTF-8). */
 const char* kitSampleName (int kitRow, int track) noexcept;
 

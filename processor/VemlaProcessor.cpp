@@ -3,6 +3,7 @@
 
 #include "processor/EventSort.h"
 #include "processor/HostTransport.h"
+#include "processor/KitSamples.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "processor/StepNotes.h"
@@ -39,7 +40,10 @@ VemlaProcessor::VemlaProcessor()
     fetchParameterPointers();
     ownTransport = wrapperType == wrapperType_Standalone;
 
-    reloadTrackSounds();
+    // A host that only scans the plug-in constructs it and lets it go: the samples decode
+    // beside that, and prepareToPlay (or whoever needs a sample first) waits for them.
+    vemla::decodeKitSamplesInBackground();
+    publishTrackSoundChoices();
     startTimer (100);
 }
 
@@ -141,6 +145,9 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
     lastTempo = -1.0;
     conductor.prepare();
     conductor.markCacheEmpty();
+
+    // The audio thread reads the kits' samples from the first block on.
+    vemla::kitSamples (0);
 }
 
 //==============================================================================

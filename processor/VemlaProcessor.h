@@ -96,8 +96,8 @@ public:
     juce::String getCurrentKitName() const;
     static juce::String getTrackName (int track);
 
-    /** The kit the track sounds were loaded for; -1 before the first load. */
-    int loadedKitIndex() const noexcept { return loadedKit; }
+    /** The kit the track sounds were loaded for. */
+    int loadedKitIndex() const { describeSoundsIfPending(); return loadedKit; }
 
     /** Reloads the track sounds when the kit the settings call for has changed; the 100 ms
         timer calls it, so a kit or style change reaches the tracks within 100 ms. */
@@ -252,8 +252,10 @@ private:
     int pendingStutterCount = 0;
 
     juce::String trackSoundSources[trackCount];
-    int loadedKit = -1;
-    juce::String loadedSoundNames[trackCount];
+    // What the tracks play, for the labels; worked out on first use (loadedKit -1 until
+    // then), because that needs the decoded samples and construction must not wait for them.
+    mutable int loadedKit = -1;
+    mutable juce::String loadedSoundNames[trackCount];
 
     IdeaHistory ideaHistory;
 
@@ -327,7 +329,9 @@ private:
     // Track sounds: the message thread chooses per track (chooseTrackSound), the audio
     // thread picks the kit per piece and puts both in force (putTrackSoundsInForce).
     TrackSoundChoice chooseTrackSound (int track, const juce::String& source);
-    void describeLoadedSounds (int kitRow);
+    void describeLoadedSounds (int kitRow) const;
+    void describeSoundsIfPending() const;
+    void publishTrackSoundChoices();
     int kitForPiece (bool playing, std::int64_t songSample);
     void putTrackSoundsInForce (bool playing, std::int64_t songSample);
 

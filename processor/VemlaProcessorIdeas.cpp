@@ -169,7 +169,7 @@ juce::String VemlaProcessor::similarIdea()
         idea.stil = vemla::automaticStyleFor (settings.seed) + 1;
 
     // Keep the kit in force too, for the same reason.
-    if (idea.kit == 0 && juce::isPositiveAndBelow (loadedKit, vemla::kitCount))
+    if (idea.kit == 0 && juce::isPositiveAndBelow (loadedKitIndex(), vemla::kitCount))
         idea.kit = loadedKit + 1;
 
     auto& random = userDice();
@@ -199,7 +199,7 @@ juce::String VemlaProcessor::spark()
     const auto styleRow = settings.style < 0 ? vemla::automaticStyleFor (settings.seed)
                                              : settings.style % vemla::styleRowCount;
     auto kits = suggestedKitChoices (styleRow);
-    kits.removeFirstMatchingValue (loadedKit + 1);
+    kits.removeFirstMatchingValue (loadedKitIndex() + 1);
 
     juce::Array<int> kinds;
     for (int kind = 0; kind < kindCount; ++kind)

@@ -37,6 +37,7 @@ juce::String VemlaProcessor::getTrackSoundLabel (int track) const
     if (! juce::isPositiveAndBelow (track, trackCount))
         return {};
 
+    describeSoundsIfPending();
     const auto& loaded = loadedSoundNames[track];
     if (loaded.isEmpty())
         return "SYNT";
@@ -62,6 +63,7 @@ void VemlaProcessor::randomiseTrackSound (int track)
         return;
     }
 
+    describeSoundsIfPending();
     auto candidates = vemla::listTrackSamples (track);
     candidates.removeString (loadedSoundNames[track]);
     if (! candidates.isEmpty())
@@ -79,6 +81,7 @@ int VemlaProcessor::resolveKitIndex() const
 
 juce::String VemlaProcessor::getCurrentKitName() const
 {
+    describeSoundsIfPending();
     return juce::isPositiveAndBelow (loadedKit, vemla::kitCount) ? juce::String::fromUTF8 (vemla::kitTable[loadedKit].name)
                                                                 : juce::String();
 }
@@ -116,7 +119,7 @@ TrackSoundChoice VemlaProcessor::chooseTrackSound (int track, const juce::String
     return choice;
 }
 
-void VemlaProcessor::describeLoadedSounds (int kitRow)
+void VemlaProcessor::describeLoadedSounds (int kitRow) const
 {
     loadedKit = juce::jlimit (0, vemla::kitCount - 1, kitRow);
     const auto& kit = vemla::kitSamples (loadedKit);
@@ -137,14 +140,25 @@ void VemlaProcessor::describeLoadedSounds (int kitRow)
     }
 }
 
-void VemlaProcessor::reloadTrackSounds()
+void VemlaProcessor::publishTrackSoundChoices()
 {
     TrackSoundPlan::Choices choices;
     for (int t = 0; t < trackCount; ++t)
         choices[t] = chooseTrackSound (t, trackSoundSources[t]);
 
     soundPlan.publish (choices);
+}
+
+void VemlaProcessor::reloadTrackSounds()
+{
+    publishTrackSoundChoices();
     describeLoadedSounds (resolveKitIndex());
+}
+
+void VemlaProcessor::describeSoundsIfPending() const
+{
+    if (loadedKit < 0)
+        describeLoadedSounds (resolveKitIndex());
 }
 
 void VemlaProcessor::followKit()
