@@ -207,10 +207,17 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const double ppq = transport.ppq;
     displayState.bpm.store (bpm, std::memory_order_relaxed);
 
-    // A restored state starts over like a jump, so what follows does not depend on what played before.
+    // A restored state is another song: it starts over like a jump, and nothing of what
+    // played before rings on into it (no echo tail, no pump, no lane envelope), so it sounds
+    // as it does in an instance that never played. A host may skip a second prepareToPlay
+    // with the same rate and block size, so this cannot wait for one.
     const bool stateRestored = restartRequested.exchange (false);
     if (stateRestored)
+    {
         songClock.stop();
+        bank.reset();
+        lanes.prepare (sampleRate);
+    }
 
     const bool restarted = playing && songClock.followBlock (ppq, bpm);
     if (! playing)

@@ -441,3 +441,46 @@ TEST_F (Vst3Determinism, ARestoredStatePlaysAtOnceAsIfSetByHand)
     plugin->setStateInformation (state.getData(), (int) state.getSize());
     expectSame (render (spec, plugin.get()), byHand, "restored");
 }
+
+TEST_F (Vst3Determinism, AStateRestoredAfterPlayingSoundsAsInAFreshInstance)
+{
+    Spec spec;
+    spec.settings = joined (busy, { { "KIT", kitChoice (9) }, { "SEED", 0.31f } });
+    spec.bars = 6.0;
+
+    auto source = load (spec.rate, spec.block);
+    apply (*source, spec.settings);
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+
+    auto fresh = load (spec.rate, spec.block);
+    fresh->setStateInformation (state.getData(), (int) state.getSize());
+    const auto reference = render (spec, fresh.get());
+
+    // The host skips a second prepareToPlay with the same rate and block size, so the
+    // restore alone must leave nothing of before: no echo tail, no pump, no lane envelope.
+    const struct { const char* what; std::vector<Setting> settings; bool prepare; } table[] = {
+        { "default settings, then prepared", {}, true },
+        { "busy settings, then prepared", busy, true },
+        { "busy settings, restored while playing", busy, false },
+    };
+    for (const auto& row : table)
+    {
+        auto plugin = load (spec.rate, spec.block);
+        apply (*plugin, row.settings);
+        Spec before;
+        before.startBar = 20.0;
+        before.bars = 4.0;
+        render (before, plugin.get());
+
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        Spec restored = spec;
+        restored.prepare = row.prepare;
+        auto r = render (restored, plugin.get());
+
+        // The notes held from before are released on the first sample; the rest is the same.
+        r.midi.erase (r.midi.begin(), std::find_if (r.midi.begin(), r.midi.end(), [] (const MidiEvent& e)
+                                                    { return e.sample > 0 || (e.bytes[0] & 0xF0) != 0x80; }));
+        expectSame (r, reference, row.what);
+    }
+}
