@@ -299,7 +299,11 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 void VemlaProcessor::restartPlayback()
 {
     bank.restartClocks();
-    lanes.restartSteps();
+
+    // The lanes start from silence too, not only their steps: an envelope of before would
+    // bend the lane filters and the echo sends of the new place, and float filters never
+    // quite forget such a difference.
+    lanes.prepare (sampleRate);
     kitDue = true;
 
     // Repeats and last notes of another place in the song do not belong here.

@@ -371,11 +371,11 @@ TEST_F (Vst3Determinism, AStyleSetBeforeTheFirstBlockOrAtABarRendersTheSameEvery
 
 TEST_F (Vst3Determinism, RestartsAndJumpsSoundTheSameOnceTheTailsHaveDecayed)
 {
-    // With the default echo feedback the echo's tail of before has died away after five
-    // bars; with a long feedback the renders meet within rounding (-120 dB) later.
+    // With the default echo feedback the echo's tail of before has died away (-180 dB)
+    // after five bars; with a long feedback after fifteen.
     const struct { const char* what; std::vector<Setting> settings; long long identicalWithin; long long closeWithin; } table[] = {
         { "default settings", {}, 6, 6 },
-        { "busy settings, echo feedback 0.85", busy, -1, 16 },
+        { "busy settings, echo feedback 0.85", busy, 16, 16 },
     };
     for (const auto& row : table)
     {
