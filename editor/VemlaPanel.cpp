@@ -5,6 +5,7 @@
 #include "editor/PanelPainting.h"
 #include "editor/PanelValues.h"
 #include "editor/TrackColour.h"
+#include "editor/TrackStripLook.h"
 #include "language/MakerTexts.h"
 #include "language/Translation.h"
 #include "processor/KitTable.h"
@@ -30,9 +31,11 @@ VemlaPanel::VemlaPanel (VemlaProcessor& processorToShow)
     addChildComponent (aboutOverlay);
 
     connectSmallActions();
+    connectMenus();
 
     setSize (panelWidth, panelHeight);
     setPage (0);
+    refreshTrackStrips();
     startTimer (33);
 }
 
@@ -342,6 +345,37 @@ void VemlaPanel::mouseDown (const juce::MouseEvent& event)
     aboutOverlay.toFront (false);
 }
 
+void VemlaPanel::connectMenus()
+{
+    for (int t = 0; t < tracks; ++t)
+    {
+        auto& soundButton = soundButtons[(size_t) t];
+        auto& effectButton = effectButtons[(size_t) t];
+        soundButton.onClick = [this, t, &soundButton] { trackMenus.showSoundMenu (t, soundButton); };
+        effectButton.onClick = [this, t, &effectButton] { trackMenus.showEffectMenu (t, effectButton); };
+
+        for (int k = 0; k < macrosPerTrack; ++k)
+        {
+            auto& macro = macroButtons[(size_t) t][(size_t) k];
+            macro.onClick = [this, t, k, &macro] { trackMenus.showMacroMenu (t, k, macro); };
+        }
+    }
+
+    exportMidiButton.onClick = [this] { midiFileActions.showMidiExportMenu (exportMidiButton); };
+    learnMidiButton.onClick = [this] { midiFileActions.chooseMidiLoops(); };
+}
+
+void VemlaPanel::refreshTrackStrips()
+{
+    for (size_t t = 0; t < (size_t) tracks; ++t)
+    {
+        auto& macros = macroButtons[t];
+        applyTrackStripLook (trackStripLook (readTrackStrip (processor, processor.rack(), (int) t), tickCount),
+                             { soundButtons[t], showButtons[t], effectButtons[t],
+                               { &macros[0], &macros[1], &macros[2], &macros[3] } });
+    }
+}
+
 void VemlaPanel::setStatus (const juce::String& text)
 {
     statusText = text;
@@ -449,8 +483,4 @@ void VemlaPanel::connectSmallActions()
     }
 }
 
-void VemlaPanel::refreshTrackStrips()
-{
-    // The strips' captions, colours and knob-map states come with the track menus.
-}
 }

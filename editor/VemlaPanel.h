@@ -4,8 +4,10 @@
 #include "editor/BanaPanel.h"
 #include "editor/DiceButton.h"
 #include "editor/Knob.h"
+#include "editor/MidiFileActions.h"
 #include "editor/PanelTicker.h"
 #include "editor/ParameterBinding.h"
+#include "editor/TrackMenus.h"
 #include "editor/VemlaLnF.h"
 #include "processor/VemlaProcessor.h"
 
@@ -63,6 +65,7 @@ namespace vemla
         void buildTrackStrip (int track);
         void buildPageTabsAndLanes();
         void buildNoisePage();
+        void connectMenus();
 
         //==============================================================================
         VemlaProcessor& processor;
@@ -103,6 +106,10 @@ namespace vemla
         PanelTicker ticker;                 ///< hit meters and the timer's refresh rules
         unsigned int tickCount = 0;         ///< the ticker's count, for blinking what waits
         std::unique_ptr<juce::FileChooser> activeChooser;
+        TrackMenus trackMenus { processor, processor.rack(), activeChooser,
+                                [this] (const juce::String& text) { setStatus (text); },
+                                [this] { refreshTrackStrips(); } };
+        MidiFileActions midiFileActions { processor, activeChooser, [this] (const juce::String& text) { setStatus (text); } };
 
         AboutOverlay aboutOverlay;
 

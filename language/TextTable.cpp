@@ -220,6 +220,19 @@ namespace
         { "GNISTA: inget att ändra just nu.", "SPARK: nothing to change right now." },
         { "Inga idéer än. Tryck NY IDÉ.", "No ideas yet. Press NEW IDEA." },
 
+        // The report after learning a style, joined piece by piece around the name and count.
+        { "Lärde stilen", "Learned the style" },
+        { "ur", "from" },
+        { "MIDI-fil", "MIDI file" },
+        { "MIDI-filer", "MIDI files" },
+        { "kunde inte läsas)", "could not be read)" },
+
+        // Asked before an export replaces a file other than the one named in the save dialog.
+        { "Det finns redan en fil som heter", "There is already a file called" },
+        { ". Vill du ersätta den?", ". Do you want to replace it?" },
+        { "Ersätt", "Replace" },
+        { "Avbryt", "Cancel" },
+
         // The middle words of the "n knobs nudged/randomized." reports, which are joined
         // piece by piece; without them an English report would end half in Swedish.
         { "knuffade", "nudged" },

@@ -765,11 +765,11 @@ StyleLearningResult learnStyleFromMidiFiles (const juce::Array<juce::File>& file
     target = style;
 
     const int count = readFiles.size();
-    juce::String status = juce::String::fromUTF8 ("L\xc3\xa4rde stilen ") + style.getName() + " ur "
-                        + juce::String (count) + (count == 1 ? " MIDI-fil" : " MIDI-filer");
+    juce::String status = vemla::tr ("L\xc3\xa4rde stilen ") + style.getName() + vemla::tr (" ur ")
+                        + juce::String (count) + vemla::tr (count == 1 ? " MIDI-fil" : " MIDI-filer");
 
     if (count < files.size())
-        status << " (" << (files.size() - count) << juce::String::fromUTF8 (" kunde inte l\xc3\xa4sas)");
+        status << " (" << (files.size() - count) << vemla::tr (" kunde inte l\xc3\xa4sas)");
 
     return { true, status + "." };
 }

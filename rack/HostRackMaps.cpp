@@ -204,13 +204,14 @@ namespace vemla
         auto& slot = getSlot (track, position);
 
         const auto state = std::move (slot.undoState);
-        {
-            const ScopedThreadMark writing (slot.rackWriterThread);
-            slot.instance->setStateInformation (state->getData(), (int) state->getSize());
-        }
+
+        // The audio thread skips the slot while the plug-in takes its old state back; the
+        // parameter changes that reports on this thread are the rack's own and need no lock.
+        const ScopedThreadMark writing (slot.rackWriterThread);
+        const juce::SpinLock::ScopedLockType hold (slot.lock);
+        slot.instance->setStateInformation (state->getData(), (int) state->getSize());
 
         // The mapped parameters follow their macros again from the next piece.
-        const juce::SpinLock::ScopedLockType hold (slot.lock);
         for (auto& map : slot.macros)
             map.lastSent = -1.0f;
 

@@ -1,5 +1,6 @@
 #include "rack/MacroRules.h"
 
+#include "language/LetterCase.h"
 #include "language/Translation.h"
 #include "rack/MacroKeywords.h"
 
@@ -9,18 +10,6 @@ namespace vemla
     {
         constexpr float kLearnWindow = 0.35f;
 
-        juce::juce_wchar lowerCaseLetter (juce::juce_wchar c)
-        {
-            if (c >= 'A' && c <= 'Z')
-                return c + ('a' - 'A');
-
-            // Latin-1 capitals À..Þ (except ×) lie 0x20 below their small letters.
-            if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-                return c + 0x20;
-
-            return c;
-        }
-
         bool containsTranslatedWord (const juce::String& lowerCaseName, const char* word)
         {
             return lowerCaseName.contains (tr (word));
@@ -29,13 +18,7 @@ namespace vemla
 
     juce::String lowerCaseParameterName (const juce::String& name)
     {
-        juce::String result;
-        result.preallocateBytes (name.getNumBytesAsUTF8() + 1);
-
-        for (auto p = name.getCharPointer(); ! p.isEmpty();)
-            result += juce::String::charToString (lowerCaseLetter (p.getAndAdvance()));
-
-        return result;
+        return lowerCaseText (name);
     }
 
     bool isExcludedParameterName (const juce::String& lowerCaseName)

@@ -46,12 +46,22 @@ namespace vemla
         AboutOverlay& aboutOverlay()      { return panel.aboutOverlay; }
         juce::Rectangle<int> logoArea()   { return panel.logoArea; }
 
+        // The track strips' menu buttons and the MIDI file buttons.
+        juce::TextButton& soundButton (int t)        { return panel.soundButtons[(size_t) t]; }
+        juce::TextButton& showButton (int t)         { return panel.showButtons[(size_t) t]; }
+        juce::TextButton& effectButton (int t)       { return panel.effectButtons[(size_t) t]; }
+        juce::TextButton& macroButton (int t, int k) { return panel.macroButtons[(size_t) t][(size_t) k]; }
+        juce::TextButton& exportMidiButton()         { return panel.exportMidiButton; }
+        juce::TextButton& learnMidiButton()          { return panel.learnMidiButton; }
+        unsigned int& tickCount()                    { return panel.tickCount; }
         /** One tick of the panel's 33 ms timer, without waiting for it. */
         void runTimerTick()               { panel.timerCallback(); }
 
         juce::TextButton& prevIdeaButton() { return panel.prevIdeaButton; }
         juce::TextButton& nextIdeaButton() { return panel.nextIdeaButton; }
         juce::TextButton& unpinButton()    { return panel.unpinButton; }
+        juce::TextButton& similarButton()  { return panel.similarButton; }
+        juce::TextButton& newLanesButton() { return panel.newLanesButton; }
         DiceButton& kitDice()              { return panel.kitDice; }
         DiceButton& seedDice()             { return panel.seedDice; }
 
