@@ -123,6 +123,16 @@ protected:
         }
     }
 
+    /** The state a plug-in saves with the spec's settings. */
+    juce::MemoryBlock stateOf (const Spec& spec)
+    {
+        auto source = load (spec.rate, spec.block);
+        apply (*source, spec.settings);
+        juce::MemoryBlock state;
+        source->getStateInformation (state);
+        return state;
+    }
+
     static long long samplesPerBar (const Spec& spec) { return (long long) std::llround (4.0 * 60.0 / spec.bpm * spec.rate); }
 
     /** Plays the spec on a plug-in (a fresh one unless given) and records everything it outputs. */
@@ -431,10 +441,7 @@ TEST_F (Vst3Determinism, ARestoredStatePlaysAtOnceAsIfSetByHand)
     spec.bars = 6.0;
     const auto byHand = render (spec);
 
-    auto source = load (spec.rate, spec.block);
-    apply (*source, spec.settings);
-    juce::MemoryBlock state;
-    source->getStateInformation (state);
+    const auto state = stateOf (spec);
 
     // Restored and played at once, without the message loop running in between.
     auto plugin = load (spec.rate, spec.block);
@@ -448,10 +455,7 @@ TEST_F (Vst3Determinism, AStateRestoredAfterPlayingSoundsAsInAFreshInstance)
     spec.settings = joined (busy, { { "KIT", kitChoice (9) }, { "SEED", 0.31f } });
     spec.bars = 6.0;
 
-    auto source = load (spec.rate, spec.block);
-    apply (*source, spec.settings);
-    juce::MemoryBlock state;
-    source->getStateInformation (state);
+    const auto state = stateOf (spec);
 
     auto fresh = load (spec.rate, spec.block);
     fresh->setStateInformation (state.getData(), (int) state.getSize());
