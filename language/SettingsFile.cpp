@@ -1,6 +1,7 @@
 #include "language/SettingsFile.h"
 #include "language/Translation.h"
 #include "platform/OutsideData.h"
+#include "platform/OutsideXml.h"
 #include "platform/Platform.h"
 
 namespace vemla
@@ -20,15 +21,9 @@ namespace
         if (! file.exists())
             return true;
 
-        if (file.isDirectory() || file.getSize() > maxSettingsFileBytes)
-            return false;
-
-        const auto text = file.loadFileAsString();
-        if (! text.trimStart().startsWithChar ('<'))
-            return false;
-
-        const auto depth = outsideData::xmlNestingDepth (text);
-        return depth >= 0 && depth <= maxElementDepth;
+        const auto bytes = outsideData::readOutsideFile (file, (size_t) maxSettingsFileBytes);
+        return bytes.has_value()
+            && outsideData::checkedXmlDepth (static_cast<const char*> (bytes->getData()), bytes->getSize(), maxElementDepth) > 0;
     }
 }
 

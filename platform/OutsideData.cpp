@@ -1,37 +1,15 @@
 #include "platform/OutsideData.h"
+#include "platform/OutsideXml.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace vemla::outsideData
 {
     namespace
     {
-        using Pointer = juce::String::CharPointerType;
-
-        /** Skips past the first occurrence of the terminator; false when it never comes. */
-        bool skipPast (Pointer& p, const char* terminator)
-        {
-            const auto length = (int) std::strlen (terminator);
-
-            for (; ! p.isEmpty(); ++p)
-            {
-                if (p.compareUpTo (juce::CharPointer_ASCII (terminator), length) == 0)
-                {
-                    p += length;
-                    return true;
-                }
-            }
-
-            return false;
-        }
-
-        bool startsWith (Pointer p, const char* prefix)
-        {
-            return p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
-        }
-
         // Longer texts are not numbers the framework or this project ever wrote.
         constexpr int maxNumberCharacters = 64;
 
@@ -75,66 +53,52 @@ namespace vemla::outsideData
         }
     }
 
-    int xmlNestingDepth (const juce::String& text)
+    bool isValidUtf8 (const void* data, std::size_t numBytes) noexcept
     {
-        int depth = 0, deepest = 0;
+        static constexpr std::uint32_t smallestOfLength[4] { 0, 0x80, 0x800, 0x10000 };
+        const auto* text = static_cast<const unsigned char*> (data);
 
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        for (std::size_t i = 0; i < numBytes;)
         {
-            if (*p != '<')
+            const auto lead = text[i];
+
+            if (lead == 0)
+                return false;
+
+            if (lead < 0x80)
             {
-                ++p;
+                ++i;
                 continue;
             }
 
-            if (startsWith (p, "<!--"))          { if (! skipPast (p, "-->")) break; continue; }
-            if (startsWith (p, "<![CDATA["))     { if (! skipPast (p, "]]>")) break; continue; }
-            if (startsWith (p, "<?"))            { if (! skipPast (p, "?>")) break; continue; }
-            if (startsWith (p, "<!"))            return -1;   // DOCTYPE, ENTITY and friends
+            std::size_t extra = 0;
+            std::uint32_t c = 0;
 
-            // The parser ends a closing tag at its first '>', quotes or not; counting it the
-            // same way keeps a quote in a closing tag from hiding the nesting after it.
-            if (startsWith (p, "</"))
+            if ((lead & 0xE0) == 0xC0)      { extra = 1; c = lead & 0x1Fu; }
+            else if ((lead & 0xF0) == 0xE0) { extra = 2; c = lead & 0x0Fu; }
+            else if ((lead & 0xF8) == 0xF0) { extra = 3; c = lead & 0x07u; }
+            else return false;
+
+            if (numBytes - i <= extra)
+                return false;
+
+            for (std::size_t k = 1; k <= extra; ++k)
             {
-                if (! skipPast (p, ">"))
-                    break;
-                depth = juce::jmax (0, depth - 1);
-                continue;
+                const auto next = text[i + k];
+
+                if ((next & 0xC0) != 0x80)
+                    return false;
+
+                c = (c << 6) | (next & 0x3Fu);
             }
 
-            bool selfClosing = false;
-            juce::juce_wchar quote = 0, previous = 0;
+            if (c < smallestOfLength[extra] || ! isUnicodeScalar (c))
+                return false;
 
-            for (++p; ! p.isEmpty(); ++p)
-            {
-                const auto c = *p;
-
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    selfClosing = (previous == '/');
-                    ++p;
-                    break;
-                }
-
-                previous = c;
-            }
-
-            if (! selfClosing)
-                deepest = juce::jmax (deepest, ++depth);
-            else
-                deepest = juce::jmax (deepest, depth + 1);
+            i += extra + 1;
         }
 
-        return deepest;
+        return true;
     }
 
     std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text)
@@ -142,20 +106,49 @@ namespace vemla::outsideData
         if (text.length() > maxXmlCharacters)
             return {};
 
-        const auto depth = xmlNestingDepth (text);
-        if (depth < 0 || depth > maxXmlDepth)
+        const auto* utf8 = text.toRawUTF8();
+        if (checkedXmlDepth (utf8, text.getNumBytesAsUTF8(), maxXmlDepth) < 1)
             return {};
 
         juce::XmlDocument document (text);
         return document.getDocumentElement();
     }
 
+    std::optional<juce::MemoryBlock> readOutsideFile (const juce::File& file, size_t maxBytes)
+    {
+        if (file == juce::File())
+            return std::nullopt;
+
+        // Follows a symbolic link to what it names: only a regular file is read, and opening
+        // anything else (a FIFO waits for a writer) never starts.
+        std::error_code error;
+        const auto status = std::filesystem::status (file.getFullPathName().toStdString(), error);
+        if (error || status.type() != std::filesystem::file_type::regular)
+            return std::nullopt;
+
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return std::nullopt;
+
+        // One byte beyond the limit tells a file that grew after the check from one that fits.
+        juce::MemoryBlock bytes;
+        in.readIntoMemoryBlock (bytes, (juce::pointer_sized_int) maxBytes + 1);
+
+        if (bytes.getSize() > maxBytes)
+            return std::nullopt;
+
+        return bytes;
+    }
+
     std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
     {
-        if (file == juce::File() || ! file.existsAsFile() || file.getSize() > maxXmlCharacters)
+        const auto bytes = readOutsideFile (file, (size_t) maxXmlCharacters);
+        if (! bytes.has_value()
+            || checkedXmlDepth (static_cast<const char*> (bytes->getData()), bytes->getSize(), maxXmlDepth) < 1)
             return {};
 
-        return parseXml (file.loadFileAsString());
+        juce::XmlDocument document (juce::String::fromUTF8 (static_cast<const char*> (bytes->getData()), (int) bytes->getSize()));
+        return document.getDocumentElement();
     }
 
     bool decodeBase64 (const juce::String& text, juce::MemoryBlock& out)

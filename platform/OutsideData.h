@@ -16,18 +16,27 @@ namespace vemla::outsideData
     /** Largest plug-in state accepted from a saved rack. */
     constexpr size_t maxStateBytes = size_t (256) << 20;
 
+    /** Strict UTF-8: no zero byte, no overlong form, no surrogate, nothing beyond U+10FFFF. */
+    bool isValidUtf8 (const void* text, std::size_t numBytes) noexcept;
+
+    /** A Unicode scalar value: at most U+10FFFF and no surrogate. */
+    constexpr bool isUnicodeScalar (std::uint32_t c) noexcept
+    {
+        return c <= 0x10FFFF && ! (c >= 0xD800 && c <= 0xDFFF);
+    }
+
     /** Parses XML that came from outside (a project, a settings file): rejects texts that
-        are too long, nested too deeply or carry a document type declaration, before the
-        framework's parser sees them. Null when rejected or unparsable. */
+        are too long or that checkedXmlDepth refuses at maxXmlDepth, before the framework's
+        parser sees them. Null when rejected or unparsable. */
     std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text);
+
+    /** The bytes of a file from outside, at most maxBytes of them whatever its size reports.
+        None for a missing or larger file and for anything but a regular file: a device such as
+        /dev/zero or a FIFO reports no size and may give bytes without end or never answer. */
+    std::optional<juce::MemoryBlock> readOutsideFile (const juce::File& file, size_t maxBytes);
 
     /** Reads and parses an XML file of at most maxXmlCharacters bytes, as parseXml. */
     std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
-
-    /** The deepest element nesting of an XML text (comments, CDATA, processing
-        instructions and quoted attribute values do not count); -1 when a document type
-        or entity declaration appears. */
-    int xmlNestingDepth (const juce::String& text);
 
     /** Decodes the framework's "<byte count>.<base64>" text, checking the byte count
         against the text before anything is allocated. False (and out empty) for a

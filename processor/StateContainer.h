@@ -10,11 +10,9 @@ namespace vemla
     bytes juce::AudioProcessor::copyXmlToBinary writes.
 
     A state comes from outside (a project file, a preset, another version), so reading it
-    checks everything before the framework's recursive XML parser sees it: the size, the
-    UTF-8, and that the text is a plain element tree (elements, attributes in quotes with
-    names free of ':', the five named entities and numeric character references, comments,
-    processing instructions before the root) no deeper than maxDepth. Anything else is
-    refused whole.
+    checks everything before the framework's recursive XML parser sees it: the size, and that
+    the text is the plain element tree outsideData::checkedXmlDepth accepts, no deeper than
+    maxDepth. Anything else is refused whole.
 */
 namespace StateContainer
 {
@@ -31,11 +29,6 @@ namespace StateContainer
 
     /** Reads a container; null when the bytes are not one or the XML is refused. */
     std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
-
-    /** The element depth of an XML text in the accepted form, or -1 when the text is not in
-        that form (or is not valid UTF-8, or holds a zero byte). Stops counting, and refuses,
-        beyond maxDepth. */
-    int checkedDepth (const char* text, size_t numBytes);
 }
 
 } // namespace vemla

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/LearnedStyle.h"
+#include "processor/MidiLoopReader.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -35,9 +36,6 @@ struct StyleLearningResult
     written, with every field of its style record valid.
 */
 StyleLearningResult learnStyleFromMidiFiles (const juce::Array<juce::File>& files, LearnedStyle& target);
-
-/** The largest MIDI file the learner reads. */
-constexpr juce::int64 maxLearnableMidiFileBytes = 2 * 1024 * 1024;
 
 /** Learns into whichever of the two learned-style slots is not in use (slot 0 when none is)
     and, when a style was learned, makes that slot the active one and changes the serial, so

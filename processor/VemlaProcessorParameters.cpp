@@ -46,7 +46,8 @@ vemla::ConductorSettings VemlaProcessor::readConductorSettings() const
     for (int t = 0; t < trackCount; ++t)
         s.locks[t] = toSwitch (params.lock[t]) ? 1 : 0;
 
-    const int learned = activeLearnedStyle.load (std::memory_order_relaxed);
+    // Acquire: the slot's contents were written before the switch published it.
+    const int learned = activeLearnedStyle.load (std::memory_order_acquire);
     s.learnedStyle = juce::isPositiveAndBelow (learned, 2) ? &learnedStyles[learned].style : nullptr;
     s.learnedSerial = learnedStyleSerial.load (std::memory_order_relaxed);
     s.pins = pinnedBars;

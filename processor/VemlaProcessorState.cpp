@@ -220,11 +220,23 @@ void VemlaProcessor::applyRestoredParameters (const juce::ValueTree& stored)
     if (! stored.isValid())
         return;
 
-    // Only this instrument's own parameters; one the state lacks keeps its value.
+    // Only this instrument's own parameters, each with a value: the framework would put one
+    // the tree lacks back to its default (and save it later without a value), so one the
+    // state lacks is written in with the value it has now.
     juce::ValueTree tree (parameterTree.state.getType());
-    for (const auto& child : stored)
-        if (parameterTree.getParameter (child.getProperty ("id").toString()) != nullptr)
-            tree.appendChild (child.createCopy(), nullptr);
+    for (const auto& current : parameterTree.state)
+    {
+        const auto id = current.getProperty ("id").toString();
+        auto* value = parameterTree.getRawParameterValue (id);
+        if (value == nullptr)
+            continue;
+
+        auto child = stored.getChildWithProperty ("id", id).createCopy();
+        if (! child.isValid())
+            child = current.createCopy().setProperty ("value", value->load(), nullptr);
+
+        tree.appendChild (child, nullptr);
+    }
 
     parameterTree.replaceState (tree);
 }
@@ -245,7 +257,7 @@ void VemlaProcessor::putSoundsAndLearnedStyleInForce (PendingRestore& pending)
             // Written to the slot the conductor is not reading, then published in one store.
             const int slot = activeLearnedStyle.load() == 0 ? 1 : 0;
             learnedStyles[slot] = *pending.learnedStyle;
-            activeLearnedStyle.store (slot);
+            activeLearnedStyle.store (slot, std::memory_order_release);
             learnedStyleSerial.fetch_add (1);
         }
         else if (activeLearnedStyle.exchange (-1) >= 0)

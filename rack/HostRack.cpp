@@ -106,7 +106,6 @@ namespace vemla
     void HostRack::prepare (double newSampleRate)
     {
         sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
-        blockSize = blockSizeForPlugins;
 
         for (auto* slots : { instrumentSlots, effectSlots })
         {
@@ -119,8 +118,8 @@ namespace vemla
                 if (slot.instance != nullptr)
                 {
                     slot.instance->releaseResources();
-                    slot.instance->prepareToPlay (sampleRate, blockSize);
-                    slot.buffer.setSize (scratchChannels (*slot.instance), blockSize);
+                    slot.instance->prepareToPlay (sampleRate, blockSizeForPlugins);
+                    slot.buffer.setSize (scratchChannels (*slot.instance), blockSizeForPlugins);
                     slot.buffer.clear();
                 }
 
@@ -142,7 +141,7 @@ namespace vemla
         if (description.pluginFormatName == juce::VST3PluginFormat::getFormatName() && ! namesVst3Bundle (description))
             error = tr ("Kunde inte starta pluginet.");
         else
-            plugin = formatManager.createPluginInstance (description, sampleRate, blockSize, error);
+            plugin = formatManager.createPluginInstance (description, sampleRate, blockSizeForPlugins, error);
 
         if (plugin == nullptr)
             return error.isNotEmpty() ? error : tr ("Kunde inte starta pluginet.");
@@ -151,7 +150,7 @@ namespace vemla
 
         plugin->enableAllBuses();
         plugin->setPlayHead (&forwardingPlayHead);
-        plugin->prepareToPlay (sampleRate, blockSize);
+        plugin->prepareToPlay (sampleRate, blockSizeForPlugins);
 
         if (state.getSize() > 0)
             plugin->setStateInformation (state.getData(), (int) state.getSize());
@@ -160,7 +159,7 @@ namespace vemla
         slot.undoState.reset();
 
         // Everything the audio thread reads is built here and swapped in under the lock.
-        juce::AudioBuffer<float> newBuffer (scratchChannels (*plugin), blockSize);
+        juce::AudioBuffer<float> newBuffer (scratchChannels (*plugin), blockSizeForPlugins);
         newBuffer.clear();
 
         {

@@ -200,7 +200,6 @@ namespace vemla
         Slot effectSlots[numTracks];
         ForwardingPlayHead forwardingPlayHead { *this };
         double sampleRate = 44100.0;
-        int blockSize = blockSizeForPlugins;
 
         // Deferred work (window closes, state requests) holds a weak copy and does nothing
         // once the rack is gone.

@@ -45,7 +45,7 @@ namespace vemla
             return false;
 
         const ScopedThreadMark running (slot.processingThread);
-        const int n = juce::jmin (blockSize, numSamples);
+        const int n = juce::jmin (blockSizeForPlugins, numSamples);
 
         if (slot.learnMacro.load() < 0 && macroValues != nullptr)
         {
@@ -149,7 +149,7 @@ namespace vemla
             return;
 
         const ScopedThreadMark running (slot.processingThread);
-        const int n = juce::jmin (blockSize, numSamples);
+        const int n = juce::jmin (blockSizeForPlugins, numSamples);
         const int channels = slot.buffer.getNumChannels();
         juce::AudioBuffer<float> piece (slot.buffer.getArrayOfWritePointers(), channels, n);
         piece.clear();

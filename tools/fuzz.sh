@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang into build-fuzz/ and runs the plug-in state reader
-# against random and hostile bytes for a bounded time (default 60 s, or the first argument).
-# Fails when the fuzzer finds a crash, a hang or a state that does not read back to itself;
-# the input that did it is kept in build-fuzz/findings/.
+# Builds the fuzz targets with clang into build-fuzz/ and runs each for a bounded time (default
+# 60 s, or the first argument): the plug-in state reader against random and hostile bytes, then
+# the MIDI learner's file reading against random and damaged MIDI files.
+# Fails when a fuzzer finds a crash, a hang, a state that does not read back to itself or a note
+# outside its loop; the input that did it is kept in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,11 +11,18 @@ seconds="${1:-60}"
 CC=clang CXX=clang++ cmake -S tests/fuzz -B build-fuzz -G Ninja > /dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
-corpus=build-fuzz/corpus
 findings=build-fuzz/findings
-mkdir -p "$corpus" "$findings"
+mkdir -p "$findings"
 
-build-fuzz/vemla_state_fuzzer_artefacts/RelWithDebInfo/vemla_state_fuzzer \
-    -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$findings/" -dict=tests/fuzz/state.dict \
-    "$corpus" tests/fuzz/seeds
+# run <target> <max input bytes> <dictionary> <seed folder>
+run() {
+    local corpus="build-fuzz/corpus-$1"
+    mkdir -p "$corpus"
+    "build-fuzz/$1_artefacts/RelWithDebInfo/$1" \
+        -max_total_time="$seconds" -max_len="$2" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$findings/$1-" -dict="$3" \
+        "$corpus" "$4"
+}
+
+run vemla_state_fuzzer 16384 tests/fuzz/state.dict tests/fuzz/seeds
+run vemla_midi_fuzzer 8192 tests/fuzz/midi.dict tests/fuzz/midi-seeds

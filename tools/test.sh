@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, runs every test and fuzzes the state reader
-# (what CI runs). Tests that open windows get a virtual display.
+# Installs what is missing, builds everything, runs every test, then the fuzzers and the
+# sanitizer builds (what CI runs). Tests that open windows get a virtual display.
 #   bash tools/test.sh            everything
 #   bash tools/test.sh --quick    build and run the tests only, for everyday use
 set -euo pipefail
@@ -26,6 +26,12 @@ else
 fi
 
 if ! $quick; then
-    # The plug-in state reader against random and hostile bytes, for about a minute.
+    # The plug-in state reader and the MIDI learner's file reading against random and
+    # hostile bytes, for about a minute each.
     bash tools/fuzz.sh 60
+
+    # The tests of the processor, state, rack, learning and sample bank again under the
+    # address and undefined-behaviour sanitizers, and the threaded ones under the thread
+    # sanitizer.
+    bash tools/sanitize.sh --subset
 fi

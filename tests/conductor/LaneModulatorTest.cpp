@@ -54,6 +54,7 @@ struct Player
         for (long end = played + samples; played < end;)
         {
             const int n = (int) std::min<long> (pieceSize, end - played);
+            ASSERT_LE (n, LaneModulator::maxPieceSamples) << "the lanes render at most this much at once";
             lanes.renderBlock (true, start + (double) played * beatsPerSample, bpm, n);
             record (n);
             played += n;
@@ -294,8 +295,8 @@ TEST (LaneModulator, StepOnPieceBoundaryFiresOnceAtSampleZeroOfLaterPiece)
     allOff (p.lanes);
     p.lanes.settings[0] = rhythmLane (1, 1);
 
-    p.play (6000, 1000);               // steps 0..5999 end exactly at the next step
-    p.play (1000, 1000);
+    p.play (6000, 500);                // steps 0..5999 end exactly at the next step
+    p.play (1000, 500);
 
     EXPECT_EQ (p.hits[0], (std::vector<long> { 0, 6000 }));
 }

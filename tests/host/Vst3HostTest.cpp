@@ -1,6 +1,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     /** The real plug-in binary, loaded through the framework's VST3 hosting. */
@@ -35,6 +37,51 @@ namespace
         juce::MemoryBlock block;
         plugin.getStateInformation (block);
         return block;
+    }
+
+    /** The host keeps the plug-in's bytes (its XML container, then the wrapper's own block)
+        in base64 inside its own XML. Gives the plug-in's XML to `edit` and puts it back. */
+    juce::MemoryBlock withEditedPluginXml (const juce::MemoryBlock& hostState,
+                                           const std::function<void (juce::XmlElement&)>& edit)
+    {
+        auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
+        if (component == nullptr)
+            return {};
+
+        juce::MemoryBlock pluginBytes;
+        pluginBytes.fromBase64Encoding (component->getAllSubText());
+        const auto* bytes = static_cast<const char*> (pluginBytes.getData());
+        const auto textBytes = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+        const auto wrapperStart = 8 + textBytes + 1;
+        if (wrapperStart > pluginBytes.getSize())
+            return {};
+
+        auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) textBytes));
+        if (xml == nullptr)
+            return {};
+
+        edit (*xml);
+
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+        edited.append (bytes + wrapperStart, pluginBytes.getSize() - wrapperStart);
+
+        component->deleteAllTextElements();
+        component->addTextElement (edited.toBase64Encoding());
+
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (*host, result);
+        return result;
+    }
+
+    juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+    {
+        for (auto* p : plugin.getParameters())
+            if (p->getName (64) == name)
+                return p;
+
+        return nullptr;
     }
 }
 
@@ -111,4 +158,44 @@ TEST_F (HostedVemla, IgnoresAStateThatIsNotItsOwn)
     const char garbage[] = "not a VEMLA state at all";
     instance->setStateInformation (garbage, (int) sizeof (garbage));
     EXPECT_EQ (stateOf (*instance), before);
+}
+
+TEST_F (HostedVemla, AParameterTheStateLacksKeepsItsValueAndIsSavedWithIt)
+{
+    auto* tempo = parameterNamed (*instance, "TEMPO");
+    auto* kaos = parameterNamed (*instance, "KAOS");
+    ASSERT_NE (tempo, nullptr);
+    ASSERT_NE (kaos, nullptr);
+
+    tempo->setValueNotifyingHost (0.2f);
+    kaos->setValueNotifyingHost (0.3f);
+    const auto withoutTempo = withEditedPluginXml (stateOf (*instance), [] (juce::XmlElement& xml)
+    {
+        for (auto* child : xml.getChildWithTagNameIterator ("PARAM"))
+            if (child->getStringAttribute ("id") == "tempo")
+            {
+                xml.removeChildElement (child, true);
+                break;
+            }
+    });
+    ASSERT_GT (withoutTempo.getSize(), 0u);
+
+    tempo->setValueNotifyingHost (0.7f);
+    kaos->setValueNotifyingHost (0.6f);
+    const float tempoBefore = tempo->getValue();
+    instance->setStateInformation (withoutTempo.getData(), (int) withoutTempo.getSize());
+
+    EXPECT_FLOAT_EQ (tempo->getValue(), tempoBefore);
+    EXPECT_NEAR (kaos->getValue(), 0.3f, 0.01f);
+
+    // Saved again, the kept value is in the state like every other.
+    juce::String savedTempo;
+    withEditedPluginXml (stateOf (*instance), [&savedTempo] (juce::XmlElement& xml)
+    {
+        for (auto* child : xml.getChildWithTagNameIterator ("PARAM"))
+            if (child->getStringAttribute ("id") == "tempo")
+                savedTempo = child->getStringAttribute ("value", "<none>");
+    });
+    ASSERT_TRUE (savedTempo.isNotEmpty());
+    EXPECT_NE (savedTempo, "<none>");
 }

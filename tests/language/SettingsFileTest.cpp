@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace vemla;
 
 namespace
@@ -135,6 +137,29 @@ TEST_F (SettingsFileTest, BadFilesReadAsNoChoiceAndAreReplacedOnWriting)
         ASSERT_TRUE (writeLanguageSetting (true));
         EXPECT_EQ (readLanguageSetting(), "en");
         EXPECT_LT (expectedFile().getSize(), 1024);
+    }
+}
+
+TEST_F (SettingsFileTest, AnEndlessOrSilentFileInPlaceOfTheSettingsIsNeverRead)
+{
+    // A device reports no size and never ends; a FIFO makes a reader wait for a writer.
+    for (const bool fifo : { false, true })
+    {
+        SCOPED_TRACE (fifo ? "FIFO" : "/dev/zero");
+        const auto file = expectedFile();
+        file.deleteFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+        if (fifo)
+            ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+        else
+            ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, true));
+
+        EXPECT_TRUE (readLanguageSetting().isEmpty());
+
+        ASSERT_TRUE (writeLanguageSetting (true));
+        EXPECT_EQ (readLanguageSetting(), "en");
+        EXPECT_TRUE (file.existsAsFile());
     }
 }
 

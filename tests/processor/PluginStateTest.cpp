@@ -1,5 +1,7 @@
 #include "StateTestSupport.h"
 
+#include "platform/OutsideXml.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 using namespace vemla;
@@ -191,49 +193,28 @@ TEST (PluginState, NoBytesAndTooManyBytesAreRefused)
 }
 
 //==============================================================================
-TEST (StateContainer, CountsDepthAsTheParserNestsAndRefusesWhatItCouldReadOtherwise)
+TEST (StateContainer, AStateFullOfEntityReferencesIsRefusedBeforeParsing)
 {
-    const std::pair<const char*, int> table[] {
-        { "<a/>", 1 },
-        { "<a></a>", 1 },
-        { "<?xml version=\"1.0\"?> <!-- c --> <a> <b x='1' y=\"&lt;&#10;&#x1F600;\"/> <!-- <c><c> --> </a> ", 2 },
-        { "<a b=\"/>\"><c/></a>", 2 },
-        { "<a><b><c/></b></a>", 3 },
-        { "<a>text</a>", -1 },
-        { "<a></b>", -1 },
-        { "<a></a \"><b><b>", -1 },
-        { "<a><!DOCTYPE x></a>", -1 },
-        { "<a b=\"&foo;\"/>", -1 },
-        { "<a b=\"&#0;\"/>", -1 },
-        { "<a b=\"&#xD800;\"/>", -1 },
-        { "<a b=\"<\"/>", -1 },
-        { "<a b=c/>", -1 },
-        { "<a x:b=\"1\"/>", -1 },
-        { "<a><![CDATA[x]]></a>", -1 },
-        { "<a/><b/>", -1 },
-        { "<a>", -1 },
-        { "< a/>", -1 },
-        { "", -1 },
-    };
+    // The framework decodes each reference by copying the value read so far: 400 000 of them
+    // would hold the host for seconds, 1.6 million for nearly a minute.
+    const auto flood = "<VEMLA><PARAM id=\"seed\" value=\"" + juce::String::repeatedString ("&amp;", 400000) + "\"/></VEMLA>";
+    const auto bytes = containerOf (flood.toStdString());
+    EXPECT_EQ (StateContainer::read (bytes.getData(), (int) bytes.getSize()), nullptr);
 
-    for (const auto& [text, depth] : table)
-        EXPECT_EQ (StateContainer::checkedDepth (text, std::strlen (text)), depth) << text;
-
-    std::string deep;
-    for (int i = 0; i < StateContainer::maxDepth; ++i)
-        deep += "<a>";
-    for (int i = 0; i < StateContainer::maxDepth; ++i)
-        deep += "</a>";
-
-    EXPECT_EQ (StateContainer::checkedDepth (deep.data(), deep.size()), StateContainer::maxDepth);
-    deep = "<a>" + deep + "</a>";
-    EXPECT_EQ (StateContainer::checkedDepth (deep.data(), deep.size()), -1);
+    // A plug-in description written into an attribute escapes every quote and bracket.
+    juce::PluginDescription description;
+    description.name = "Fizz & \"Buzz\" <Deluxe>";
+    description.fileOrIdentifier = "/usr/lib/vst3/Fizz.vst3";
+    juce::XmlElement state ("VEMLA");
+    state.createNewChildElement ("RACK")->setAttribute ("desc", description.createXml()->toString());
+    const auto real = containerOf (state.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString());
+    EXPECT_NE (StateContainer::read (real.getData(), (int) real.getSize()), nullptr);
 }
 
 TEST (StateContainer, WhatItAcceptsTheFrameworkParsesToTheSameTree)
 {
     const char* text = "<?xml version=\"1.0\"?> <a k=\"v&amp;&#196;\"> <b x='1'/> <!-- no --> <c><d/></c> </a>";
-    ASSERT_EQ (StateContainer::checkedDepth (text, std::strlen (text)), 3);
+    ASSERT_EQ (vemla::outsideData::checkedXmlDepth (text, std::strlen (text), StateContainer::maxDepth), 3);
 
     const auto xml = StateContainer::read (containerOf (text).getData(), (int) containerOf (text).getSize());
     ASSERT_NE (xml, nullptr);

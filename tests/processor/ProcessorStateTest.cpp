@@ -2,6 +2,9 @@
 #include "ProcessorProbe.h"
 #include "support/ProcessorHarness.h"
 
+#include "LearnTestSupport.h"
+#include "support/ProcessorHarness.h"
+
 #include "processor/Ideas.h"
 #include "processor/VemlaProcessor.h"
 #include "rack/RackTestSupport.h"
@@ -180,6 +183,63 @@ TEST (ProcessorState, TheDeferredRackRestoreDoesNothingOnceTheProcessorIsGone)
     runMessageLoopFor (50);
     EXPECT_EQ (next->rack().getSlot (0, false).instance, nullptr);
     EXPECT_FALSE (next->isRestorePending());
+}
+
+TEST (ProcessorState, LearnedStylesChangeHandsSafelyWhileTheAudioThreadPlays)
+{
+    TemporaryHome home;
+    const auto withLearned = saved (*fullyDressedProcessor());
+
+    juce::TemporaryFile loopFile (".mid");
+    learntest::writeLoop (loopFile.getFile(), { { "KICK", learntest::repeatBar ({ { 0, 36 }, { 6, 36 }, { 10, 36 } }, 2) },
+                                                { "BAS", learntest::repeatBar ({ { 2, 40, 100, 1 }, { 11, 43, 100, 1 } }, 2) } }, 2);
+
+    testing_support::ScriptedPlayHead playHead;
+    auto processor = preparedProcessor();
+    processor->setPlayHead (&playHead);
+    processor->setParameterById ("stil", (float) vemla::learnedStyleIndex);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+
+        while (running)
+        {
+            midi.clear();
+            processor->processBlock (buffer, midi);
+            playHead.ppq = *playHead.ppq + 512.0 / 48000.0 * playHead.bpm / 60.0;
+            ++blocks;
+        }
+    });
+
+    // Each hand-off lets the audio thread play on with the new style before the next.
+    auto playOn = [&blocks]
+    {
+        const int until = blocks.load() + 3;
+        while (blocks.load() < until)
+            std::this_thread::yield();
+    };
+
+    for (int round = 0; round < 20; ++round)
+    {
+        load (*processor, withLearned);
+        playOn();
+        EXPECT_EQ (processor->getLearnedStyleName(), learnedFixture().getName());
+
+        processor->learnStyleFromMidi ({ loopFile.getFile() });
+        playOn();
+        EXPECT_NE (processor->getLearnedStyleName(), learnedFixture().getName());
+
+        EXPECT_GT (saved (*processor).getSize(), 0u);
+    }
+
+    running = false;
+    audio.join();
+    pumpMessagesUntil ([&] { return ! processor->isRestorePending(); });
 }
 
 TEST (ProcessorState, AStateWithoutALearnedStyleEndsTheActiveOne)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace vemla;
 
@@ -244,20 +245,17 @@ INSTANTIATE_TEST_SUITE_P (Table, StyleLearnerBadFiles, ::testing::Values (
         midi.writeTo (out);
     } },
     BadFile { "SmpteTime", [] (const juce::File& f) {
-        juce::MidiMessageSequence seq;
-        seq.addEvent (juce::MidiMessage::noteOn (10, 36, (juce::uint8) 100).withTimeStamp (0));
-        juce::MidiFile midi;
-        midi.setSmpteTimeFormat (25, 40);
-        midi.addTrack (seq);
-        juce::FileOutputStream out (f);
-        midi.writeTo (out);
+        // Written byte by byte: the framework's own SMPTE setter shifts a negative number.
+        const juce::uint8 bytes[] { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0xe7, 40,   // 25 fps, 40 ticks
+                                    'M', 'T', 'r', 'k', 0, 0, 0, 8, 0, 0x99, 36, 100, 0, 0xff, 0x2f, 0 };
+        f.replaceWithData (bytes, sizeof (bytes));
     } },
     BadFile { "Huge", [] (const juce::File& f) {
         // A well-formed header followed by more bytes than any loop needs.
         juce::MemoryOutputStream bytes;
         const juce::uint8 header[] { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x01, 0xe0 };
         bytes.write (header, sizeof (header));
-        bytes.writeRepeatedByte (0, (size_t) maxLearnableMidiFileBytes);
+        bytes.writeRepeatedByte (0, (size_t) vemla::maxLearnableMidiFileBytes);
         f.replaceWithData (bytes.getData(), bytes.getDataSize());
     } }
 ), [] (const auto& testInfo) { return std::string (testInfo.param.name); });
@@ -312,6 +310,45 @@ TEST_F (StyleLearner, DamagedFilesNeverBreakTheLearner)
             expectEveryFieldValid (learned);
         else
             EXPECT_EQ (result.status, cannotRead);
+    }
+}
+
+TEST_F (StyleLearner, TrackNamesOfBrokenUtf8AreReadByTheirPlainWords)
+{
+    // Old sequencers pad names with zeros or write them in other encodings; a damaged file
+    // may cut a character in half at either end.
+    const std::vector<std::vector<juce::uint8>> names {
+        { 0xff, 0xfe, 0xc3, 'K', 'I', 'C', 'K', 0xe2, 0x82 },
+        { 'K', 'I', 'C', 'K', 0, 0, 0, 0 },
+        { 'K', 'I', 'C', 'K', ' ', 0xe9, 0xe9 },
+        { 0xc0, 0x80, 'K', 'I', 'C', 'K', 0xf4, 0x90, 0x80, 0x80 },
+    };
+
+    for (const auto& name : names)
+    {
+        juce::MidiMessageSequence seq;
+        std::vector<juce::uint8> meta { 0xff, 0x03, (juce::uint8) name.size() };
+        meta.insert (meta.end(), name.begin(), name.end());
+        seq.addEvent (juce::MidiMessage (meta.data(), (int) meta.size(), 0.0));
+
+        // On a melodic channel: only the name can put these notes on KICK.
+        for (int bar = 0; bar < 2; ++bar)
+            for (int step : { 0, 4, 8, 12 })
+                seq.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100).withTimeStamp ((bar * 16 + step) * 120.0));
+
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (480);
+        midi.addTrack (seq);
+        file ("named.mid").deleteFile();
+        {
+            juce::FileOutputStream out (file ("named.mid"));
+            midi.writeTo (out, 1);
+        }
+
+        LearnedStyle learned;
+        ASSERT_TRUE (learnStyleFromMidiFiles ({ file ("named.mid") }, learned).learned);
+        EXPECT_EQ (patternOf (learned, vemla::Track::kick), "x...x...x...x...");
+        EXPECT_EQ (patternOf (learned, vemla::Track::bas), "................");
     }
 }
 

@@ -3,7 +3,10 @@
 #include "RackTestSupport.h"
 #include "rack/Favourites.h"
 
+#include <atomic>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace vemla;
 using namespace vemla::rackTest;
@@ -109,10 +112,15 @@ TEST (RackState, TheTreeIsBuiltOnTheMessageThreadWhenAskedFromAnother)
     ASSERT_EQ (rack.loadPluginIntoSlot (1, describe (synthBundle()), noState, false), "");
 
     juce::ValueTree fromOtherThread;
-    std::thread host ([&] { fromOtherThread = rack.saveState(); });
+    std::atomic<bool> answered { false };
+    std::thread host ([&]
+    {
+        fromOtherThread = rack.saveState();
+        answered = true;
+    });
 
     const auto until = juce::Time::getMillisecondCounter() + 5000;
-    while (fromOtherThread.getNumChildren() == 0 && juce::Time::getMillisecondCounter() < until)
+    while (! answered && juce::Time::getMillisecondCounter() < until)
         runMessageLoopFor (10);
 
     host.join();
@@ -327,4 +335,27 @@ TEST (Favourites, NothingIsReadOrWrittenWithoutAnApplicationDataFolder)
     EXPECT_EQ (atRoot.exists(), existedBefore);
 
     setenv ("HOME", oldHome.toRawUTF8(), 1);
+}
+
+TEST (Favourites, AnEndlessOrSilentFileInPlaceOfTheFavouritesIsNeverRead)
+{
+    // A device reports no size and never ends; a FIFO makes a reader wait for a writer.
+    for (const bool fifo : { false, true })
+    {
+        SCOPED_TRACE (fifo ? "FIFO" : "/dev/zero");
+        TemporaryHome home;
+        const auto file = favouritesFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+        if (fifo)
+            ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+        else
+            ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (file, true));
+
+        EXPECT_TRUE (favouriteNames (false).isEmpty());
+
+        HostRack rack;
+        ASSERT_EQ (rack.loadPluginIntoSlot (0, describe (synthBundle()), noState, false), "");
+        EXPECT_EQ (favouriteNames (false), juce::StringArray ({ "Vemla Fixture Synth" }));
+    }
 }
