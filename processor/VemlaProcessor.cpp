@@ -215,10 +215,17 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const double ppq = transport.ppq;
     displayState.bpm.store (bpm, std::memory_order_relaxed);
 
-    // A restored state starts over like a jump, so what follows does not depend on what played before.
+    // A restored state is another song: it starts over like a jump, and nothing of what
+    // played before rings on into it (no echo tail, no pump, no lane envelope), so it sounds
+    // as it does in an instance that never played. A host may skip a second prepareToPlay
+    // with the same rate and block size, so this cannot wait for one.
     const bool stateRestored = restartRequested.exchange (false);
     if (stateRestored)
+    {
         songClock.stop();
+        bank.reset();
+        lanes.prepare (sampleRate);
+    }
 
     const bool restarted = playing && songClock.followBlock (ppq, bpm);
     if (! playing)
@@ -300,7 +307,11 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 void VemlaProcessor::restartPlayback()
 {
     bank.restartClocks();
-    lanes.restartSteps();
+
+    // The lanes start from silence too, not only their steps: an envelope of before would
+    // bend the lane filters and the echo sends of the new place, and float filters never
+    // quite forget such a difference.
+    lanes.prepare (sampleRate);
     kitDue = true;
 
     // Repeats and last notes of another place in the song do not belong here.

@@ -198,7 +198,8 @@ void VemlaProcessor::setStateInformation (const void* data, int sizeInBytes)
         soundPlan.publish (choices);
     }
 
-    // The music starts over from the restored settings at the next block.
+    // The music starts over from the restored settings at the next block, in the key they set.
+    midiRootOverride.store (-1);
     restartRequested.store (true);
 
     {

@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 #include "ProcessorProbe.h"
+#include "support/ProcessorHarness.h"
 
 #include "LearnTestSupport.h"
 #include "support/ProcessorHarness.h"
@@ -321,4 +322,44 @@ TEST (ProcessorState, HostileStatesLeaveAWorkingProcessorWithEveryGoodPartRestor
         runBlock (*copy);
         EXPECT_TRUE (saved (*copy) == again);
     }
+}
+
+TEST (ProcessorState, AStateLoadedAfterPlayingSoundsAsInAProcessorThatNeverPlayed)
+{
+    // What played before (its echo tail, its lanes, a key set by a played note) is gone at
+    // once, without a prepare in between.
+    using testing_support::ProcessorHarness;
+    ProcessorHarness source (false);
+    const auto state = saved (*source.processor);
+    const auto length = ProcessorHarness::samplesForQuarterNotes (16.0, 126.0);
+
+    auto play = [&] (ProcessorHarness& h)
+    {
+        load (*h.processor, state);
+        h.jumpTo (0.0, h.samplePosition);
+        std::vector<float> out;
+        for (long long done = 0; done < length; done += 512)
+        {
+            h.render (512);
+            out.insert (out.end(), h.buffer.getReadPointer (0), h.buffer.getReadPointer (0) + 512);
+        }
+        return out;
+    };
+
+    ProcessorHarness fresh (false);
+    const auto reference = play (fresh);
+
+    ProcessorHarness played (false);
+    played.set ("eko5", 1.0f);
+    played.set ("b1mal", 1.0f);
+    played.set ("b1spar", 6.0f);
+    played.set ("b1djup", 1.0f);
+    played.jumpTo (40.0, 0);
+    played.renderSpan (ProcessorHarness::samplesForQuarterNotes (4.0, 126.0), { 512 });
+    played.pendingMidi.push_back (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100));
+    played.renderSpan (ProcessorHarness::samplesForQuarterNotes (4.0, 126.0), { 512 });
+
+    ASSERT_EQ (ProcessorProbe::midiRootOverride (*played.processor).load(), 40) << "the played note set the key";
+
+    EXPECT_TRUE (play (played) == reference);
 }

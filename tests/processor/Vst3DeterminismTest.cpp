@@ -123,6 +123,16 @@ protected:
         }
     }
 
+    /** The state a plug-in saves with the spec's settings. */
+    juce::MemoryBlock stateOf (const Spec& spec)
+    {
+        auto source = load (spec.rate, spec.block);
+        apply (*source, spec.settings);
+        juce::MemoryBlock state;
+        source->getStateInformation (state);
+        return state;
+    }
+
     static long long samplesPerBar (const Spec& spec) { return (long long) std::llround (4.0 * 60.0 / spec.bpm * spec.rate); }
 
     /** Plays the spec on a plug-in (a fresh one unless given) and records everything it outputs. */
@@ -371,11 +381,11 @@ TEST_F (Vst3Determinism, AStyleSetBeforeTheFirstBlockOrAtABarRendersTheSameEvery
 
 TEST_F (Vst3Determinism, RestartsAndJumpsSoundTheSameOnceTheTailsHaveDecayed)
 {
-    // With the default echo feedback the echo's tail of before has died away after five
-    // bars; with a long feedback the renders meet within rounding (-120 dB) later.
+    // With the default echo feedback the echo's tail of before has died away (-180 dB)
+    // after five bars; with a long feedback after fifteen.
     const struct { const char* what; std::vector<Setting> settings; long long identicalWithin; long long closeWithin; } table[] = {
         { "default settings", {}, 6, 6 },
-        { "busy settings, echo feedback 0.85", busy, -1, 16 },
+        { "busy settings, echo feedback 0.85", busy, 16, 16 },
     };
     for (const auto& row : table)
     {
@@ -431,13 +441,50 @@ TEST_F (Vst3Determinism, ARestoredStatePlaysAtOnceAsIfSetByHand)
     spec.bars = 6.0;
     const auto byHand = render (spec);
 
-    auto source = load (spec.rate, spec.block);
-    apply (*source, spec.settings);
-    juce::MemoryBlock state;
-    source->getStateInformation (state);
+    const auto state = stateOf (spec);
 
     // Restored and played at once, without the message loop running in between.
     auto plugin = load (spec.rate, spec.block);
     plugin->setStateInformation (state.getData(), (int) state.getSize());
     expectSame (render (spec, plugin.get()), byHand, "restored");
+}
+
+TEST_F (Vst3Determinism, AStateRestoredAfterPlayingSoundsAsInAFreshInstance)
+{
+    Spec spec;
+    spec.settings = joined (busy, { { "KIT", kitChoice (9) }, { "SEED", 0.31f } });
+    spec.bars = 6.0;
+
+    const auto state = stateOf (spec);
+
+    auto fresh = load (spec.rate, spec.block);
+    fresh->setStateInformation (state.getData(), (int) state.getSize());
+    const auto reference = render (spec, fresh.get());
+
+    // The host skips a second prepareToPlay with the same rate and block size, so the
+    // restore alone must leave nothing of before: no echo tail, no pump, no lane envelope.
+    const struct { const char* what; std::vector<Setting> settings; bool prepare; } table[] = {
+        { "default settings, then prepared", {}, true },
+        { "busy settings, then prepared", busy, true },
+        { "busy settings, restored while playing", busy, false },
+    };
+    for (const auto& row : table)
+    {
+        auto plugin = load (spec.rate, spec.block);
+        apply (*plugin, row.settings);
+        Spec before;
+        before.startBar = 20.0;
+        before.bars = 4.0;
+        render (before, plugin.get());
+
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        Spec restored = spec;
+        restored.prepare = row.prepare;
+        auto r = render (restored, plugin.get());
+
+        // The notes held from before are released on the first sample; the rest is the same.
+        r.midi.erase (r.midi.begin(), std::find_if (r.midi.begin(), r.midi.end(), [] (const MidiEvent& e)
+                                                    { return e.sample > 0 || (e.bytes[0] & 0xF0) != 0x80; }));
+        expectSame (r, reference, row.what);
+    }
 }
