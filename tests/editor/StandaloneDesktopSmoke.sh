@@ -40,7 +40,6 @@ for _ in $(seq 1 100); do
     sleep 0.2
 done
 [ -n "$window" ] || fail "no VEMLA-DEMO window appeared"
-sleep 1.5
 
 # The editor fills the window below the title bar; the borders left, right and below are equal.
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -50,24 +49,43 @@ top=$(( Y + HEIGHT - 820 - border ))
 [ "$border" -ge 0 ] && [ "$HEIGHT" -ge 820 ] || fail "window ${WIDTH}x${HEIGHT} cannot hold the 1260x820 editor"
 
 # Clicks at a point of the editor, then moves the mouse off every control so nothing is lit.
-click() { xdotool mousemove "$(( left + $1 ))" "$(( top + $2 ))" click 1 mousemove "$(( left + 5 ))" "$(( top + 5 ))"; sleep 0.8; }
+click() { xdotool mousemove "$(( left + $1 ))" "$(( top + $2 ))" click 1 mousemove "$(( left + 5 ))" "$(( top + 5 ))"; }
 expect_colour() {
     local actual
     actual=$(pixel "$output/$1.png" "$(( left + $2 ))" "$(( top + $3 ))")
     [ "${actual^^}" = "$4" ] || fail "$1: $5 at editor ($2, $3) is $actual, expected $4"
 }
+# On a busy machine the window paints late: shoots again until the point shows the colour,
+# for up to 30 seconds, and keeps the last screenshot.
+await_colour() {
+    local actual
+    for _ in $(seq 1 120); do
+        shoot "$1"
+        actual=$(pixel "$output/$1.png" "$(( left + $2 ))" "$(( top + $3 ))")
+        [ "${actual^^}" = "$4" ] && return 0
+        sleep 0.25
+    done
+    fail "$1: $5 at editor ($2, $3) is $actual, expected $4"
+}
 
-shoot 1-opened
-expect_colour 1-opened 5 5 121314 "background"
-expect_colour 1-opened 29 478 C96A16 "DIRIGENT tab"
+await_colour 1-opened 5 5 121314 "background"
+await_colour 1-opened 29 478 C96A16 "DIRIGENT tab"
 
 click 176 478
-shoot 2-lanes-page
-expect_colour 2-lanes-page 131 478 C96A16 "BANOR tab"
+await_colour 2-lanes-page 131 478 C96A16 "BANOR tab"
 expect_colour 2-lanes-page 29 478 232527 "DIRIGENT tab"
 
 click 449 29
-shoot 3-english
+for _ in $(seq 1 120); do
+    grep -q 'name="sprak" val="en"' "$home/.config/Torvik/BRASKLUND.settings" 2>/dev/null && break
+    sleep 0.25
+done
+# The rebuild is posted after the choice is stored: wait until the tab text has changed.
+for _ in $(seq 1 120); do
+    shoot 3-english
+    compare -metric AE -crop "96x22+$(( left + 26 ))+$(( top + 467 ))" "$output/1-opened.png" "$output/3-english.png" null: 2>/dev/null || break
+    sleep 0.25
+done
 grep -q 'name="sprak" val="en"' "$home/.config/Torvik/BRASKLUND.settings" || fail "the language choice was not stored"
 expect_colour 3-english 29 478 C96A16 "first tab of the rebuilt panel"
 # The tab reads CONDUCTOR now instead of DIRIGENT.
@@ -77,7 +95,7 @@ fi
 
 # Quit through the close button at the right end of the title bar.
 xdotool mousemove "$(( X + WIDTH - border - 14 ))" "$(( Y + border + 12 ))" click 1
-for _ in $(seq 1 50); do
+for _ in $(seq 1 150); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
 done
