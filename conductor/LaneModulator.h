@@ -101,10 +101,6 @@ public:
         or a tempo that is not finite and positive, counts as not playing. */
     void renderBlock (bool playing, double positionQuarterNotes, double bpm, int numSamples);
 
-    /** Forgets the extra rotations and the last evaluated lane steps, as a jump does;
-        the envelope levels ring on. For a new start of playback. */
-    void restartSteps() noexcept { forgetSteps(); }
-
     const Lane& lane (int index) const noexcept { return lanes[index]; }
 
     /** True when the lane with these settings acts on the track (its own or ALLA). */

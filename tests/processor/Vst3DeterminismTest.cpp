@@ -49,7 +49,7 @@ struct Render
     std::vector<MidiEvent> midi;
 };
 
-struct Spec
+struct Scenario
 {
     double rate = 48000.0;
     double bpm = 126.0;
@@ -123,70 +123,70 @@ protected:
         }
     }
 
-    /** The state a plug-in saves with the spec's settings. */
-    juce::MemoryBlock stateOf (const Spec& spec)
+    /** The state a plug-in saves with the scenario's settings. */
+    juce::MemoryBlock stateOf (const Scenario& scenario)
     {
-        auto source = load (spec.rate, spec.block);
-        apply (*source, spec.settings);
+        auto source = load (scenario.rate, scenario.block);
+        apply (*source, scenario.settings);
         juce::MemoryBlock state;
         source->getStateInformation (state);
         return state;
     }
 
-    static long long samplesPerBar (const Spec& spec) { return (long long) std::llround (4.0 * 60.0 / spec.bpm * spec.rate); }
+    static long long samplesPerBar (const Scenario& scenario) { return (long long) std::llround (4.0 * 60.0 / scenario.bpm * scenario.rate); }
 
-    /** Plays the spec on a plug-in (a fresh one unless given) and records everything it outputs. */
-    Render render (const Spec& spec, juce::AudioPluginInstance* existing = nullptr)
+    /** Plays the scenario on a plug-in (a fresh one unless given) and records everything it outputs. */
+    Render render (const Scenario& scenario, juce::AudioPluginInstance* existing = nullptr)
     {
         std::unique_ptr<juce::AudioPluginInstance> owned;
         if (existing == nullptr)
         {
-            owned = load (spec.rate, spec.block);
+            owned = load (scenario.rate, scenario.block);
             existing = owned.get();
         }
         auto& plugin = *existing;
         if (existing == owned.get())
-            apply (plugin, spec.settings);
+            apply (plugin, scenario.settings);
 
         HostHead head;
-        head.bpm = spec.bpm;
-        head.ppq = spec.startBar * 4.0;
+        head.bpm = scenario.bpm;
+        head.ppq = scenario.startBar * 4.0;
         plugin.setPlayHead (&head);
-        if (spec.prepare)
-            plugin.prepareToPlay (spec.rate, spec.block);
+        if (scenario.prepare)
+            plugin.prepareToPlay (scenario.rate, scenario.block);
 
-        juce::AudioBuffer<float> buffer (2, spec.block);
+        juce::AudioBuffer<float> buffer (2, scenario.block);
         juce::MidiBuffer midi;
         Render out;
 
-        for (int i = 0; i < spec.stoppedBlocks; ++i)
+        for (int i = 0; i < scenario.stoppedBlocks; ++i)
         {
             buffer.clear();
             midi.clear();
             plugin.processBlock (buffer, midi);
         }
-        if (spec.secondPrepare)
-            plugin.prepareToPlay (spec.rate, spec.block);
+        if (scenario.secondPrepare)
+            plugin.prepareToPlay (scenario.rate, scenario.block);
 
-        const auto total = (long long) std::llround (spec.bars * 4.0 * 60.0 / spec.bpm * spec.rate);
-        const auto changeAt = spec.changeBar > 0 ? (long long) ((spec.changeBar - spec.startBar - 0.5) * 4.0 * 60.0 / spec.bpm * spec.rate) : -1;
+        const auto total = (long long) std::llround (scenario.bars * 4.0 * 60.0 / scenario.bpm * scenario.rate);
+        const auto changeAt = scenario.changeBar > 0 ? (long long) ((scenario.changeBar - scenario.startBar - 0.5) * 4.0 * 60.0 / scenario.bpm * scenario.rate) : -1;
         head.playing = true;
         bool changed = false;
 
-        for (long long done = 0; done < total; done += spec.block)
+        for (long long done = 0; done < total; done += scenario.block)
         {
             if (! changed && changeAt >= 0 && done >= changeAt)
             {
-                apply (plugin, spec.change);
+                apply (plugin, scenario.change);
                 changed = true;
             }
 
-            head.ppq = spec.startBar * 4.0 + (double) done / spec.rate * spec.bpm / 60.0;
+            head.ppq = scenario.startBar * 4.0 + (double) done / scenario.rate * scenario.bpm / 60.0;
             buffer.clear();
             midi.clear();
             plugin.processBlock (buffer, midi);
 
-            for (int i = 0; i < spec.block; ++i)
+            for (int i = 0; i < scenario.block; ++i)
             {
                 out.left.push_back (buffer.getSample (0, i));
                 out.right.push_back (buffer.getSample (1, i));
@@ -245,20 +245,20 @@ TEST_F (Vst3Determinism, StoppedBlocksBeforePlayChangeNothing)
 {
     for (const auto& settings : { std::vector<Setting> {}, busy })
     {
-        Spec spec;
-        spec.settings = settings;
-        const auto reference = render (spec);
+        Scenario scenario;
+        scenario.settings = settings;
+        const auto reference = render (scenario);
         EXPECT_GT (rms (reference.left, 0, reference.left.size()), 0.01);
 
         for (int stopped : { 1, 37, 200 })
         {
-            spec.stoppedBlocks = stopped;
-            expectSame (render (spec), reference, std::to_string (stopped) + " stopped blocks");
+            scenario.stoppedBlocks = stopped;
+            expectSame (render (scenario), reference, std::to_string (stopped) + " stopped blocks");
         }
 
-        spec.stoppedBlocks = 3;
-        spec.secondPrepare = true;
-        expectSame (render (spec), reference, "a second prepare before playing");
+        scenario.stoppedBlocks = 3;
+        scenario.secondPrepare = true;
+        expectSame (render (scenario), reference, "a second prepare before playing");
     }
 }
 
@@ -266,15 +266,15 @@ TEST_F (Vst3Determinism, BlockSizesChangeNothing)
 {
     for (const auto& settings : { std::vector<Setting> {}, busy })
     {
-        Spec spec;
-        spec.settings = settings;
-        spec.block = 512;
-        const auto reference = render (spec);
+        Scenario scenario;
+        scenario.settings = settings;
+        scenario.block = 512;
+        const auto reference = render (scenario);
 
         for (int block : { 32, 64, 480, 1000, 4096 })
         {
-            spec.block = block;
-            expectSame (render (spec), reference, "block size " + std::to_string (block));
+            scenario.block = block;
+            expectSame (render (scenario), reference, "block size " + std::to_string (block));
         }
     }
 }
@@ -285,28 +285,28 @@ TEST_F (Vst3Determinism, EveryTempoAndRateRendersTheSameWithAnyBlockSize)
     {
         for (double bpm : { 120.0, 126.0, 131.0, 137.3 })
         {
-            Spec spec;
-            spec.settings = busy;
-            spec.rate = rate;
-            spec.bpm = bpm;
-            spec.bars = 6.0;
-            spec.block = 512;
-            const auto reference = render (spec);
+            Scenario scenario;
+            scenario.settings = busy;
+            scenario.rate = rate;
+            scenario.bpm = bpm;
+            scenario.bars = 6.0;
+            scenario.block = 512;
+            const auto reference = render (scenario);
 
-            spec.block = 1000;
-            spec.stoppedBlocks = 7;
-            expectSame (render (spec), reference, std::to_string (bpm) + " BPM at " + std::to_string (rate) + " Hz");
+            scenario.block = 1000;
+            scenario.stoppedBlocks = 7;
+            expectSame (render (scenario), reference, std::to_string (bpm) + " BPM at " + std::to_string (rate) + " Hz");
         }
     }
 }
 
 TEST_F (Vst3Determinism, MidiOutNeverRepeatsASoundingNote)
 {
-    Spec spec;
-    spec.settings = busy;
-    spec.bars = 48.0;
-    spec.block = 480;
-    const auto r = render (spec);
+    Scenario scenario;
+    scenario.settings = busy;
+    scenario.bars = 48.0;
+    scenario.block = 480;
+    const auto r = render (scenario);
 
     std::map<int, bool> sounding;   // channel × 128 + note
     int noteOns = 0;
@@ -330,19 +330,19 @@ TEST_F (Vst3Determinism, MidiOutNeverRepeatsASoundingNote)
 
 TEST_F (Vst3Determinism, AKitSetBeforeTheFirstBlockOrAtABarIsHeardFromThere)
 {
-    Spec before;
+    Scenario before;
     before.settings = joined (kickSolo, { { "KIT", kitChoice (1) } });
     before.bars = 10.0;
     const auto first = render (before);
     for (int run = 0; run < 3; ++run)
         expectSame (render (before), first, "KIT set before the first block");
 
-    Spec other = before;
+    Scenario other = before;
     other.settings = joined (kickSolo, { { "KIT", kitChoice (5) } });
     const auto otherKit = render (other);
     ASSERT_NE (firstDifference (first, otherKit), -1) << "the two kits' kicks differ";
 
-    Spec switched = before;
+    Scenario switched = before;
     switched.change = { { "KIT", kitChoice (5) } };
     switched.changeBar = 8;
     const auto a = render (switched);
@@ -365,18 +365,18 @@ TEST_F (Vst3Determinism, AKitSetBeforeTheFirstBlockOrAtABarIsHeardFromThere)
 
 TEST_F (Vst3Determinism, AStyleSetBeforeTheFirstBlockOrAtABarRendersTheSameEveryTime)
 {
-    Spec spec;
-    spec.settings = { { "STIL", 9.0f / 17.0f } };
-    spec.bars = 10.0;
-    const auto first = render (spec);
-    expectSame (render (spec), first, "STIL set before the first block");
+    Scenario scenario;
+    scenario.settings = { { "STIL", 9.0f / 17.0f } };
+    scenario.bars = 10.0;
+    const auto first = render (scenario);
+    expectSame (render (scenario), first, "STIL set before the first block");
 
-    spec.settings = {};
-    spec.change = { { "STIL", 4.0f / 17.0f } };
-    spec.changeBar = 8;
-    const auto changed = render (spec);
-    spec.block = 64;
-    expectSame (render (spec), changed, "STIL changed in bar 7");
+    scenario.settings = {};
+    scenario.change = { { "STIL", 4.0f / 17.0f } };
+    scenario.changeBar = 8;
+    const auto changed = render (scenario);
+    scenario.block = 64;
+    expectSame (render (scenario), changed, "STIL changed in bar 7");
 }
 
 TEST_F (Vst3Determinism, RestartsAndJumpsSoundTheSameOnceTheTailsHaveDecayed)
@@ -389,7 +389,7 @@ TEST_F (Vst3Determinism, RestartsAndJumpsSoundTheSameOnceTheTailsHaveDecayed)
     };
     for (const auto& row : table)
     {
-        Spec fresh;
+        Scenario fresh;
         fresh.settings = row.settings;
         fresh.startBar = 32.0;
         fresh.bars = 24.0;
@@ -412,12 +412,12 @@ TEST_F (Vst3Determinism, RestartsAndJumpsSoundTheSameOnceTheTailsHaveDecayed)
         // Played from bar 100, then the host jumps to bar 32 while playing.
         auto plugin = load (fresh.rate, fresh.block);
         apply (*plugin, row.settings);
-        Spec before = fresh;
+        Scenario before = fresh;
         before.startBar = 100.0;
         before.bars = 2.0;
         render (before, plugin.get());
 
-        Spec onwards = fresh;
+        Scenario onwards = fresh;
         onwards.prepare = false;
         auto jumped = render (onwards, plugin.get());
         check (jumped, "a jump");
@@ -436,30 +436,30 @@ TEST_F (Vst3Determinism, RestartsAndJumpsSoundTheSameOnceTheTailsHaveDecayed)
 
 TEST_F (Vst3Determinism, ARestoredStatePlaysAtOnceAsIfSetByHand)
 {
-    Spec spec;
-    spec.settings = joined (busy, { { "KIT", kitChoice (9) }, { "SEED", 0.31f } });
-    spec.bars = 6.0;
-    const auto byHand = render (spec);
+    Scenario scenario;
+    scenario.settings = joined (busy, { { "KIT", kitChoice (9) }, { "SEED", 0.31f } });
+    scenario.bars = 6.0;
+    const auto byHand = render (scenario);
 
-    const auto state = stateOf (spec);
+    const auto state = stateOf (scenario);
 
     // Restored and played at once, without the message loop running in between.
-    auto plugin = load (spec.rate, spec.block);
+    auto plugin = load (scenario.rate, scenario.block);
     plugin->setStateInformation (state.getData(), (int) state.getSize());
-    expectSame (render (spec, plugin.get()), byHand, "restored");
+    expectSame (render (scenario, plugin.get()), byHand, "restored");
 }
 
 TEST_F (Vst3Determinism, AStateRestoredAfterPlayingSoundsAsInAFreshInstance)
 {
-    Spec spec;
-    spec.settings = joined (busy, { { "KIT", kitChoice (9) }, { "SEED", 0.31f } });
-    spec.bars = 6.0;
+    Scenario scenario;
+    scenario.settings = joined (busy, { { "KIT", kitChoice (9) }, { "SEED", 0.31f } });
+    scenario.bars = 6.0;
 
-    const auto state = stateOf (spec);
+    const auto state = stateOf (scenario);
 
-    auto fresh = load (spec.rate, spec.block);
+    auto fresh = load (scenario.rate, scenario.block);
     fresh->setStateInformation (state.getData(), (int) state.getSize());
-    const auto reference = render (spec, fresh.get());
+    const auto reference = render (scenario, fresh.get());
 
     // The host skips a second prepareToPlay with the same rate and block size, so the
     // restore alone must leave nothing of before: no echo tail, no pump, no lane envelope.
@@ -470,15 +470,15 @@ TEST_F (Vst3Determinism, AStateRestoredAfterPlayingSoundsAsInAFreshInstance)
     };
     for (const auto& row : table)
     {
-        auto plugin = load (spec.rate, spec.block);
+        auto plugin = load (scenario.rate, scenario.block);
         apply (*plugin, row.settings);
-        Spec before;
+        Scenario before;
         before.startBar = 20.0;
         before.bars = 4.0;
         render (before, plugin.get());
 
         plugin->setStateInformation (state.getData(), (int) state.getSize());
-        Spec restored = spec;
+        Scenario restored = scenario;
         restored.prepare = row.prepare;
         auto r = render (restored, plugin.get());
 
