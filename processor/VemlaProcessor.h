@@ -99,8 +99,8 @@ public:
     /** The kit the track sounds were loaded for. */
     int loadedKitIndex() const { describeSoundsIfPending(); return loadedKit; }
 
-    /** Reloads the track sounds when the kit the settings call for has changed; the 100 ms
-        timer calls it, so a kit or style change reaches the tracks within 100 ms. */
+    /** Brings the kit and sound labels the editor shows in step with the kit the settings
+        call for; the 100 ms timer calls it. The audio thread switches the samples itself. */
     void followKit();
 
     //==============================================================================

@@ -18,7 +18,7 @@ constexpr int kBlock = 512;
 constexpr double kBpm = 126.0;
 constexpr double kCeiling = 0.9;              // the output saturator's ceiling
 constexpr double kSquashDb = 2.4;             // a sample "squashed" loses this much or more
-constexpr double kKitFollowSeconds = 0.1;     // the processor's kit timer
+constexpr double kKitFollowSeconds = 0.1;     // the processor's label timer, as the editor runs it
 
 /** A host transport that plays from bar one at a steady tempo. */
 class SteadyPlayHead : public juce::AudioPlayHead
