@@ -2,6 +2,7 @@
 // samples on the sample voices, and where the time goes (lanes, bus effects, mixer).
 
 #include "VoiceBankScenario.h"
+#include "voices/StabEcho.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,19 @@ void dubEcho (benchmark::State& state)
     perSecondOfAudio (state, [&] (const float* in, float* l, float* r, int n) { echo.process (in, l, r, n, 0.357f, 0.5f, 0.45f, 0.7f); });
 }
 
+void stabEcho (benchmark::State& state)
+{
+    // As the stab voice runs it: a beat's setup per block, then pieces of at most kMaxBlock.
+    StabEcho echo;
+    echo.allocate ((float) rate);
+    perSecondOfAudio (state, [&] (const float* in, float* l, float* r, int n)
+    {
+        echo.beginBlock ((float) (60.0 / tempo), (float) rate);
+        for (int start = 0; start < n; start += StabEcho::kMaxBlock)
+            echo.process (in + start, l + start, r + start, std::min (n - start, StabEcho::kMaxBlock), 0.6f);
+    });
+}
+
 void busSkew (benchmark::State& state)
 {
     BusSkew skew;
@@ -118,6 +132,7 @@ void eightLanes (benchmark::State& state)
 } // namespace
 
 BENCHMARK (dubEcho)->Unit (benchmark::kMillisecond);
+BENCHMARK (stabEcho)->Unit (benchmark::kMillisecond);
 BENCHMARK (busSkew)->Unit (benchmark::kMillisecond);
 BENCHMARK (busCrush)->Unit (benchmark::kMillisecond);
 BENCHMARK (eightLanes)->Unit (benchmark::kMillisecond);

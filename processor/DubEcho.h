@@ -46,18 +46,30 @@ public:
     bool isSilent() const noexcept { return silent; }
 
 private:
+    static constexpr int chunkSamples = 64;
+
+    void setTone (float toneAmount) noexcept;
+    void readTaps (std::int64_t firstSample, int numSamples, double delay, double longestRead,
+                   double wowCyclesPerSample) noexcept;
+    void readTapsOneByOne (std::int64_t firstSample, int from, int to, double delay, double longestRead,
+                           double wowCyclesPerSample) noexcept;
+    void filterFeedback (const float* input, int numSamples, float feedback) noexcept;
+    void writeFeed (int numSamples) noexcept;
+
     std::vector<float> lineLeft, lineRight;
     int writeIndex = 0;
     float sampleRate = 44100.0f;
     vemla::StateVariableFilter highPassLeft, highPassRight, lowPassLeft, lowPassRight;
+    float lowPassTone = -1.0f; // the tone the low-passes are set for; none yet
     std::int64_t clock = 0;   // the song sample of the next processed sample
     bool silent = true;   // nothing but zeros entered since the last reset
     int quietSamples = 0; // samples in a row that wrote only values below the forgotten level
 
     // The taps and the filtered feedback of one chunk of samples.
-    static constexpr int chunkSamples = 64;
-    float tapLeft[chunkSamples] {}, tapRight[chunkSamples] {};
-    float feedLeft[chunkSamples] {}, feedRight[chunkSamples] {};
+    alignas (16) float tapLeft[chunkSamples] {};
+    alignas (16) float tapRight[chunkSamples] {};
+    alignas (16) float feedLeft[chunkSamples] {};
+    alignas (16) float feedRight[chunkSamples] {};
 };
 
 } // namespace vemla

@@ -59,10 +59,18 @@ public:
         const int d = static_cast<int> (kDelayBeats * beatSeconds * sampleRate);
         delay = (length - 2 >= d) ? std::max (d, 1) : length - 2;
 
-        highPassA.setCoefficients (kHighPassHz, kFilterQ, sampleRate);
-        lowPassA.setCoefficients (kLowPassHz, kFilterQ, sampleRate);
-        highPassB.setCoefficients (kHighPassHz, kFilterQ, sampleRate);
-        lowPassB.setCoefficients (kLowPassHz, kFilterQ, sampleRate);
+        // The filters only follow the rate; their tangents cost more than a short block's echo.
+        if (sampleRate != filterRate)
+        {
+            highPassA.setCoefficients (kHighPassHz, kFilterQ, sampleRate);
+            lowPassA.setCoefficients (kLowPassHz, kFilterQ, sampleRate);
+            highPassB.setCoefficients (kHighPassHz, kFilterQ, sampleRate);
+            lowPassB.setCoefficients (kLowPassHz, kFilterQ, sampleRate);
+           #if VEMLA_HAS_SSE2
+            steps.set (highPassA, highPassB, lowPassA, lowPassB);
+           #endif
+            filterRate = sampleRate;
+        }
     }
 
     /** The most samples one process() call takes. */
@@ -98,20 +106,10 @@ public:
         {
             const int m = std::min (n - start, delay);
 
-            for (int j = 0; j < m; ++j)
-            {
-                int readIndex = writeIndex + j - delay;
-                if (readIndex < 0)
-                    readIndex += length;
-                tap1[start + j] = line1[(std::size_t) readIndex];
-                tap2[start + j] = line2[(std::size_t) readIndex];
-            }
+            readTaps (tap1 + start, tap2 + start, m);
 
             float feed1[kMaxBlock], feed2[kMaxBlock];
-            highPassA.highBlock (tap2 + start, feed1, m);
-            lowPassA.lowBlock (feed1, feed1, m);
-            highPassB.highBlock (tap1 + start, feed2, m);
-            lowPassB.lowBlock (feed2, feed2, m);
+            filterTaps (tap1 + start, tap2 + start, feed1, feed2, m);
 
             for (int j = 0; j < m; ++j)
             {
@@ -121,25 +119,226 @@ public:
             fastTanhInPlace (feed1, m);
             fastTanhInPlace (feed2, m);
 
-            for (int j = 0; j < m; ++j)
-            {
-                // Repeats below -120 dB are written as silence, so a fading echo empties its
-                // lines and goes idle instead of circulating ever smaller numbers for a minute.
-                const float into1 = std::abs (feed1[j]) < kSilentRepeat ? 0.0f : feed1[j];
-                const float into2 = std::abs (feed2[j]) < kSilentRepeat ? 0.0f : feed2[j];
-                line1[(std::size_t) writeIndex] = into1;
-                line2[(std::size_t) writeIndex] = into2;
-                quietSamples = (into1 == 0.0f && into2 == 0.0f) ? std::min (quietSamples + 1, length) : 0;
-
-                if (++writeIndex >= length)
-                    writeIndex = 0;
-            }
-
+            writeRepeats (feed1, feed2, m);
             start += m;
         }
     }
 
 private:
+    /** Copies m samples from `delay` behind the write index, in at most two runs: the
+        piece is no longer than the delay, so it wraps at most once. */
+    void readTaps (float* tap1, float* tap2, int m) noexcept
+    {
+        const int length = lineLength();
+        int from = writeIndex - delay;
+        if (from < 0)
+            from += length;
+        const int beforeWrap = std::min (m, length - from);
+        std::copy (line1.begin() + from, line1.begin() + from + beforeWrap, tap1);
+        std::copy (line2.begin() + from, line2.begin() + from + beforeWrap, tap2);
+        std::copy (line1.begin(), line1.begin() + (m - beforeWrap), tap1 + beforeWrap);
+        std::copy (line2.begin(), line2.begin() + (m - beforeWrap), tap2 + beforeWrap);
+    }
+
+    /** The pass-band of each line's tap, to feed the other line: high-pass A then low-pass
+        A on line 2's tap, high-pass B then low-pass B on line 1's. */
+    void filterTaps (const float* tap1, const float* tap2, float* feed1, float* feed2, int m) noexcept
+    {
+       #if VEMLA_HAS_SSE2
+        steps.run (highPassA, highPassB, lowPassA, lowPassB, tap2, tap1, feed1, feed2, m);
+       #else
+        highPassA.highBlock (tap2, feed1, m);
+        lowPassA.lowBlock (feed1, feed1, m);
+        highPassB.highBlock (tap1, feed2, m);
+        lowPassB.lowBlock (feed2, feed2, m);
+       #endif
+    }
+
+    /** Writes the piece's repeats into the lines and counts the quiet samples. Repeats
+        below -120 dB are written as silence, so a fading echo empties its lines and goes
+        idle instead of circulating ever smaller numbers for a minute. */
+    void writeRepeats (float* feed1, float* feed2, int m) noexcept
+    {
+        int lastSound = -1;
+        for (int j = 0; j < m; ++j)
+        {
+            feed1[j] = std::abs (feed1[j]) < kSilentRepeat ? 0.0f : feed1[j];
+            feed2[j] = std::abs (feed2[j]) < kSilentRepeat ? 0.0f : feed2[j];
+        }
+        for (int j = m - 1; j >= 0; --j)
+        {
+            if (feed1[j] != 0.0f || feed2[j] != 0.0f)
+            {
+                lastSound = j;
+                break;
+            }
+        }
+        const int length = lineLength();
+        quietSamples = std::min (lastSound < 0 ? quietSamples + m : m - 1 - lastSound, length);
+
+        const int beforeWrap = std::min (m, length - writeIndex);
+        std::copy (feed1, feed1 + beforeWrap, line1.begin() + writeIndex);
+        std::copy (feed2, feed2 + beforeWrap, line2.begin() + writeIndex);
+        std::copy (feed1 + beforeWrap, feed1 + m, line1.begin());
+        std::copy (feed2 + beforeWrap, feed2 + m, line2.begin());
+        writeIndex += m;
+        if (writeIndex >= length)
+            writeIndex -= length;
+    }
+
+   #if VEMLA_HAS_SSE2
+    /** The four filters as the lanes of one (high-pass A, high-pass B, low-pass A, low-pass B),
+        stepped two samples at a time with the lanes' constants of
+        StateVariableFilter::lowBlock and highBlock, in the same order of operations. The
+        low-passes run one step behind the high-passes, whose outputs they take. */
+    struct FourLaneSteps
+    {
+        // One output = c . s + d x; two steps: s'' = P s + Q x0 + B x1, the second output
+        // e . s + f x0 + d x1; one step: s' = M s + B x.
+        alignas (16) float c1[4] {}, c2[4] {}, d[4] {}, e1[4] {}, e2[4] {}, f[4] {};
+        alignas (16) float p11[4] {}, p12[4] {}, p21[4] {}, p22[4] {}, q1[4] {}, q2[4] {};
+        alignas (16) float m11[4] {}, m12[4] {}, m21[4] {}, m22[4] {}, b1[4] {}, b2[4] {};
+
+        void set (const StateVariableFilter& highA, const StateVariableFilter& highB,
+                  const StateVariableFilter& lowA, const StateVariableFilter& lowB) noexcept
+        {
+            setLane (0, highA, true);
+            setLane (1, highB, true);
+            setLane (2, lowA, false);
+            setLane (3, lowB, false);
+        }
+
+        void setLane (int i, const StateVariableFilter& s, bool high) noexcept
+        {
+            const float a1 = s.a1, a2 = s.a2, a3 = s.a3, k = s.k;
+            const float oc1 = high ? -(k * a1 + a2) : a2;
+            const float oc2 = high ? k * a2 - 1.0f + a3 : 1.0f - a3;
+            const float od = high ? 1.0f - k * a2 - a3 : a3;
+
+            const float n11 = 2.0f * a1 - 1.0f, n12 = -2.0f * a2;
+            const float n21 = 2.0f * a2,        n22 = 1.0f - 2.0f * a3;
+            const float nb1 = 2.0f * a2, nb2 = 2.0f * a3;
+
+            c1[i] = oc1; c2[i] = oc2; d[i] = od;
+            m11[i] = n11; m12[i] = n12; m21[i] = n21; m22[i] = n22; b1[i] = nb1; b2[i] = nb2;
+            p11[i] = n11 * n11 + n12 * n21; p12[i] = n11 * n12 + n12 * n22;
+            p21[i] = n21 * n11 + n22 * n21; p22[i] = n21 * n12 + n22 * n22;
+            q1[i] = n11 * nb1 + n12 * nb2; q2[i] = n21 * nb1 + n22 * nb2;
+            e1[i] = oc1 * n11 + oc2 * n21; e2[i] = oc1 * n12 + oc2 * n22;
+            f[i] = oc1 * nb1 + oc2 * nb2;
+        }
+
+        static __m128 load (const float* v) noexcept   { return _mm_load_ps (v); }
+        static __m128 mul (__m128 a, __m128 b) noexcept { return _mm_mul_ps (a, b); }
+        static __m128 add (__m128 a, __m128 b) noexcept { return _mm_add_ps (a, b); }
+        static __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+        {
+            return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+        }
+
+        void twoSteps (__m128& s1, __m128& s2, __m128 x0, __m128 x1, __m128& out0, __m128& out1) const noexcept
+        {
+            out0 = add (add (mul (load (c1), s1), mul (load (c2), s2)), mul (load (d), x0));
+            out1 = add (add (mul (load (e1), s1), mul (load (e2), s2)), add (mul (load (f), x0), mul (load (d), x1)));
+            const __m128 next1 = add (add (mul (load (p11), s1), mul (load (p12), s2)), add (mul (load (q1), x0), mul (load (b1), x1)));
+            const __m128 next2 = add (add (mul (load (p21), s1), mul (load (p22), s2)), add (mul (load (q2), x0), mul (load (b2), x1)));
+            s1 = next1;
+            s2 = next2;
+        }
+
+        void oneStep (__m128& s1, __m128& s2, __m128 x, __m128& out) const noexcept
+        {
+            out = add (add (mul (load (c1), s1), mul (load (c2), s2)), mul (load (d), x));
+            const __m128 next1 = add (add (mul (load (m11), s1), mul (load (m12), s2)), mul (load (b1), x));
+            const __m128 next2 = add (add (mul (load (m21), s1), mul (load (m22), s2)), mul (load (b2), x));
+            s1 = next1;
+            s2 = next2;
+        }
+
+        /** Runs m samples: inA into high-pass A then low-pass A into outA, likewise B. */
+        void run (StateVariableFilter& highA, StateVariableFilter& highB,
+                  StateVariableFilter& lowA, StateVariableFilter& lowB,
+                  const float* inA, const float* inB, float* outA, float* outB, int m) const noexcept
+        {
+            __m128 s1 = _mm_setr_ps (highA.ic1, highB.ic1, lowA.ic1, lowB.ic1);
+            __m128 s2 = _mm_setr_ps (highA.ic2, highB.ic2, lowA.ic2, lowB.ic2);
+            const __m128 highLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+            const __m128 lowLanes = _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1));
+            const int pairs = m / 2;
+            __m128 out0 = _mm_setzero_ps(), out1 = _mm_setzero_ps();
+
+            // Both inputs of pair p as (A even, B even, A odd, B odd).
+            auto inputPair = [inA, inB] (int p)
+            {
+                const __m128 a = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (inA + 2 * p));
+                const __m128 b = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (inB + 2 * p));
+                return _mm_unpacklo_ps (a, b);
+            };
+            // Step p: the high-passes take pair p, the low-passes what the high-passes gave for pair p - 1.
+            auto step = [&] (__m128 pair)
+            {
+                const __m128 x0 = _mm_movelh_ps (pair, out0);
+                const __m128 x1 = _mm_shuffle_ps (pair, out1, _MM_SHUFFLE (1, 0, 3, 2));
+                twoSteps (s1, s2, x0, x1, out0, out1);
+            };
+            // The low-passes' outputs of one step as (A even, A odd, B even, B odd).
+            auto storeLows = [&] (int p)
+            {
+                const __m128 lows = _mm_movehl_ps (out1, out0);
+                const __m128 bySide = _mm_shuffle_ps (lows, lows, _MM_SHUFFLE (3, 1, 2, 0));
+                _mm_storel_pi (reinterpret_cast<__m64*> (outA + 2 * p), bySide);
+                _mm_storeh_pi (reinterpret_cast<__m64*> (outB + 2 * p), bySide);
+            };
+
+            if (pairs > 0)
+            {
+                const __m128 lowS1 = s1, lowS2 = s2;
+                step (inputPair (0));
+                s1 = select (highLanes, s1, lowS1);
+                s2 = select (highLanes, s2, lowS2);
+
+                for (int p = 1; p < pairs; ++p)
+                {
+                    step (inputPair (p));
+                    storeLows (p - 1);
+                }
+
+                const __m128 highS1 = s1, highS2 = s2;
+                step (_mm_setzero_ps());
+                storeLows (pairs - 1);
+                s1 = select (lowLanes, s1, highS1);
+                s2 = select (lowLanes, s2, highS2);
+            }
+
+            if (m % 2 != 0)
+            {
+                // The last sample one step at a time: the high-passes, then the low-passes.
+                const int last = m - 1;
+                __m128 out;
+                const __m128 lowS1 = s1, lowS2 = s2;
+                oneStep (s1, s2, _mm_unpacklo_ps (_mm_load_ss (inA + last), _mm_load_ss (inB + last)), out);
+                s1 = select (highLanes, s1, lowS1);
+                s2 = select (highLanes, s2, lowS2);
+
+                const __m128 highS1 = s1, highS2 = s2;
+                oneStep (s1, s2, _mm_movelh_ps (_mm_setzero_ps(), out), out);
+                s1 = select (lowLanes, s1, highS1);
+                s2 = select (lowLanes, s2, highS2);
+                _mm_store_ss (outA + last, _mm_movehl_ps (out, out));
+                _mm_store_ss (outB + last, _mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 3, 3, 3)));
+            }
+
+            alignas (16) float states1[4], states2[4];
+            _mm_store_ps (states1, s1);
+            _mm_store_ps (states2, s2);
+            highA.ic1 = states1[0]; highB.ic1 = states1[1]; lowA.ic1 = states1[2]; lowB.ic1 = states1[3];
+            highA.ic2 = states2[0]; highB.ic2 = states2[1]; lowA.ic2 = states2[2]; lowB.ic2 = states2[3];
+        }
+    };
+
+    FourLaneSteps steps;
+   #endif
+
     StateVariableFilter highPassA, lowPassA, highPassB, lowPassB;
     std::vector<float> line1, line2;
     int writeIndex = 0;
