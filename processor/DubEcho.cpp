@@ -67,15 +67,38 @@ inline __m128 select (__m128 mask, __m128 whenSet, __m128 otherwise) noexcept
     return _mm_or_ps (_mm_and_ps (mask, whenSet), _mm_andnot_ps (mask, otherwise));
 }
 
-/** sineOfPhase of four phases, the same arithmetic in each lane with the folds as selects. */
-inline __m128 sineOfFourPhases (__m128 phase) noexcept
+/** sineOfPhase's fold of four phases into -0.25 .. 0.25 of a cycle, as selects. */
+inline __m128 foldFourPhases (__m128 phase) noexcept
 {
     const __m128 half = _mm_set1_ps (0.5f);
-    const __m128 quarter = _mm_set1_ps (0.25f);
-    __m128 x = select (_mm_cmplt_ps (phase, half), phase, _mm_sub_ps (phase, _mm_set1_ps (1.0f)));
-    x = select (_mm_cmpgt_ps (x, quarter), _mm_sub_ps (half, x),
-                select (_mm_cmplt_ps (x, _mm_set1_ps (-0.25f)), _mm_sub_ps (_mm_set1_ps (-0.5f), x), x));
+    const __m128 x = select (_mm_cmplt_ps (phase, half), phase, _mm_sub_ps (phase, _mm_set1_ps (1.0f)));
+    return select (_mm_cmpgt_ps (x, _mm_set1_ps (0.25f)), _mm_sub_ps (half, x),
+                   select (_mm_cmplt_ps (x, _mm_set1_ps (-0.25f)), _mm_sub_ps (_mm_set1_ps (-0.5f), x), x));
+}
 
+/** The quarter of sineOfPhase's fold that a phase falls in: up to a quarter cycle, before
+    half, before three quarters, the rest. The fold is one subtraction within each. */
+inline int quarterOfPhase (float phase) noexcept
+{
+    return phase < 0.5f ? (phase > 0.25f ? 1 : 0) : (phase < 0.75f ? 2 : 3);
+}
+
+template <int quarter>
+inline __m128 foldFourPhasesIn (__m128 phase) noexcept
+{
+    if constexpr (quarter == 0)
+        return phase;
+    else if constexpr (quarter == 1)
+        return _mm_sub_ps (_mm_set1_ps (0.5f), phase);
+    else if constexpr (quarter == 2)
+        return _mm_sub_ps (_mm_set1_ps (-0.5f), _mm_sub_ps (phase, _mm_set1_ps (1.0f)));
+    else
+        return _mm_sub_ps (phase, _mm_set1_ps (1.0f));
+}
+
+/** sineOfPhase's polynomial of four folded phases, the same arithmetic in each lane. */
+inline __m128 sineOfFourFolded (__m128 x) noexcept
+{
     const __m128 y = _mm_mul_ps (_mm_set1_ps (kTwoPi), x);
     const __m128 y2 = _mm_mul_ps (y, y);
     __m128 p = _mm_add_ps (_mm_set1_ps (-1.0f / 5040.0f), _mm_mul_ps (y2, _mm_set1_ps (1.0f / 362880.0f)));
@@ -283,31 +306,64 @@ void DubEcho::readTaps (std::int64_t firstSample, int numSamples, double delay, 
         alignas (16) int indices[chunkSamples];
         alignas (16) float fractions[chunkSamples];
 
-        // The wow: a sample's whole cycles are those of the chunk's first sample or one more.
+        // The wow. A chunk spans a tiny part of a wow cycle, so its phases mostly lie within
+        // one whole cycle and one quarter of the sine's fold; then they need neither the
+        // whole-cycle check nor the fold's selects. Otherwise a sample's whole cycles are
+        // those of the chunk's first sample or one more.
         {
-            const double firstWhole = std::floor ((double) firstSample * wowCyclesPerSample);
+            const double first = (double) firstSample;
+            const double firstWhole = std::floor (first * wowCyclesPerSample);
+            const double lastCycles = (first + (double) (fours - 1)) * wowCyclesPerSample;
+            const float firstPhase = (float) (first * wowCyclesPerSample - firstWhole);
+            const float lastPhase = (float) (lastCycles - firstWhole);
+            const int quarter = quarterOfPhase (firstPhase);
+            const bool oneQuarter = std::floor (lastCycles) == firstWhole && lastPhase < 1.0f
+                                 && quarterOfPhase (lastPhase) == quarter;
+
             const __m128d cyclesPerSample = _mm_set1_pd (wowCyclesPerSample);
             const __m128d whole = _mm_set1_pd (firstWhole), nextWhole = _mm_set1_pd (firstWhole + 1.0);
             const __m128d one = _mm_set1_pd (1.0), four = _mm_set1_pd (4.0);
-            const double first = (double) firstSample;
             __m128d samples01 = _mm_setr_pd (first, first + 1.0), samples23 = _mm_setr_pd (first + 2.0, first + 3.0);
 
-            auto phaseOfTwo = [&] (__m128d samples)
+            auto nextPhases = [&] (auto phaseOfTwo)
+            {
+                const __m128 phase = _mm_movelh_ps (phaseOfTwo (samples01), phaseOfTwo (samples23));
+                samples01 = _mm_add_pd (samples01, four);
+                samples23 = _mm_add_pd (samples23, four);
+                return phase;
+            };
+            auto inOneCycle = [&] (__m128d samples)
+            {
+                return _mm_cvtpd_ps (_mm_sub_pd (_mm_mul_pd (samples, cyclesPerSample), whole));
+            };
+            auto acrossCycles = [&] (__m128d samples)
             {
                 const __m128d cycles = _mm_mul_pd (samples, cyclesPerSample);
                 const __m128d floor = _mm_add_pd (whole, _mm_and_pd (_mm_cmpge_pd (cycles, nextWhole), one));
                 return _mm_cvtpd_ps (_mm_sub_pd (cycles, floor));
             };
-
-            for (int i = 0; i < fours; i += 4)
+            auto wowIn = [&] (auto fold)
             {
-                const __m128 phase = _mm_movelh_ps (phaseOfTwo (samples01), phaseOfTwo (samples23));
-                samples01 = _mm_add_pd (samples01, four);
-                samples23 = _mm_add_pd (samples23, four);
-                // A hair below a whole cycle rounds up to 1 in float: that is phase 0.
-                const __m128 wrapped = _mm_and_ps (_mm_cmplt_ps (phase, _mm_set1_ps (1.0f)), phase);
-                _mm_store_ps (wow + i, _mm_mul_ps (_mm_set1_ps (wowDepth), sineOfFourPhases (wrapped)));
-            }
+                for (int i = 0; i < fours; i += 4)
+                    _mm_store_ps (wow + i, _mm_mul_ps (_mm_set1_ps (wowDepth), sineOfFourFolded (fold (nextPhases (inOneCycle)))));
+            };
+
+            if (oneQuarter && quarter == 0)
+                wowIn (foldFourPhasesIn<0>);
+            else if (oneQuarter && quarter == 1)
+                wowIn (foldFourPhasesIn<1>);
+            else if (oneQuarter && quarter == 2)
+                wowIn (foldFourPhasesIn<2>);
+            else if (oneQuarter)
+                wowIn (foldFourPhasesIn<3>);
+            else
+                for (int i = 0; i < fours; i += 4)
+                {
+                    const __m128 phase = nextPhases (acrossCycles);
+                    // A hair below a whole cycle rounds up to 1 in float: that is phase 0.
+                    const __m128 wrapped = _mm_and_ps (_mm_cmplt_ps (phase, _mm_set1_ps (1.0f)), phase);
+                    _mm_store_ps (wow + i, _mm_mul_ps (_mm_set1_ps (wowDepth), sineOfFourFolded (foldFourPhases (wrapped))));
+                }
         }
 
         // Where each sample reads (tapBehind): every delay is positive, so truncation is its
