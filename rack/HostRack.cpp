@@ -165,6 +165,7 @@ namespace vemla
         {
             const juce::SpinLock::ScopedLockType hold (slot.lock);
             std::swap (slot.instance, plugin);
+            slot.occupied.store (true, std::memory_order_relaxed);
             slot.description = description;
             std::swap (slot.buffer, newBuffer);
 
@@ -249,6 +250,7 @@ namespace vemla
         {
             const juce::SpinLock::ScopedLockType hold (slot.lock);
             std::swap (old, slot.instance);
+            slot.occupied.store (false, std::memory_order_relaxed);
 
             for (auto& map : slot.macros)
                 map = {};
