@@ -251,7 +251,9 @@ private:
 
     NoteEvent events[maxEventsPerPiece] {};
     float mixLeft[maxPieceSamples] {}, mixRight[maxPieceSamples] {};
-    float hostedLeft[trackCount][maxPieceSamples] {}, hostedRight[trackCount][maxPieceSamples] {};
+    // Written (cleared first) only for a track that hosts an instrument, so left unwritten here:
+    // every page a new processor touches costs a host that only scans the plug-in.
+    float hostedLeft[trackCount][maxPieceSamples], hostedRight[trackCount][maxPieceSamples];
 
     double sampleRate = 44100.0;
     double lastTempo = -1.0;
@@ -273,7 +275,12 @@ private:
     std::atomic<int> activeLearnedStyle { -1 };
     std::atomic<int> learnedStyleSerial { 0 };
 
-    PinnedBar pinnedBars[maxPins] {};
+    // The pins in force and the list a message-thread writer hands over, in one block that
+    // nothing writes before a pin is stored: only the entries below each count are ever read,
+    // and a processor that never pins never touches the block's pages.
+    struct FreeStorage { void operator() (PinnedBar* p) const noexcept { ::operator delete (p); } };
+    std::unique_ptr<PinnedBar, FreeStorage> pinStorage { static_cast<PinnedBar*> (::operator new (2 * maxPins * sizeof (PinnedBar))) };
+    PinnedBar* const pinnedBars = pinStorage.get();
     int pinStamps[maxPins] {};
     std::atomic<int> pinsInForce { 0 };
     int pinStampCounter = 0;
@@ -374,7 +381,7 @@ private:
     void putTrackSoundsInForce (bool playing, std::int64_t songSample);
 
     /** The pin list a message-thread writer hands over, taken by the audio thread under the lock. */
-    PinnedBar stagedPins[maxPins] {};
+    PinnedBar* const stagedPins = pinStorage.get() + maxPins;
     int stagedPinCount = 0;
     std::atomic<bool> replacePinsRequest { false };
 
