@@ -190,7 +190,9 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     handlePinRequests();
     if (applyParameters())
         displayDue = true;
-    hostRack.playHead.store (getPlayHead());
+    // Stored only when it changed: a store other threads see at once costs a barrier per block.
+    if (auto* head = getPlayHead(); hostRack.playHead.load (std::memory_order_relaxed) != head)
+        hostRack.playHead.store (head, std::memory_order_release);
 
     // Transport.
     TransportState transport;
@@ -223,7 +225,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     // played before rings on into it (no echo tail, no pump, no lane envelope), so it sounds
     // as it does in an instance that never played. A host may skip a second prepareToPlay
     // with the same rate and block size, so this cannot wait for one.
-    const bool stateRestored = restartRequested.exchange (false);
+    const bool stateRestored = restartRequested.load (std::memory_order_relaxed) && restartRequested.exchange (false);
     if (stateRestored)
     {
         songClock.stop();
