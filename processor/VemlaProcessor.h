@@ -355,8 +355,11 @@ private:
     void fetchParameterPointers();
 
     /** Renders the next piece into mixLeft/mixRight: numSamples from songSample on when
-        playing, tails only when not. blockPosition is where its first sample goes out. */
+        playing, tails only when not. blockPosition is where its first sample goes out. The
+        piece runs with denormals flushed and its time counts toward the load shown. */
     void renderPiece (bool playing, std::int64_t songSample, int numSamples, int blockPosition);
+
+    /** The piece itself: its events, macros, hosted instruments and mix. */
     void renderPieceSound (bool playing, std::int64_t songSample, int numSamples, int blockPosition);
     int generateEvents (std::int64_t pieceStart, int numSamples);
 

@@ -1,8 +1,8 @@
 #include "processor/VoiceBank.h"
 
 #include "voices/BassEngine.h"
-#include "voices/Dsp.h"
 #include "voices/ClickEngine.h"
+#include "voices/Dsp.h"
 #include "voices/HatEngine.h"
 #include "voices/KickEngine.h"
 #include "voices/PercEngine.h"
