@@ -38,6 +38,10 @@ VemlaProcessor::VemlaProcessor()
         e.velocity = 1.0f;
 
     fetchParameterPointers();
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            parameterTree.addParameterListener (ranged->paramID, &parameterChanges);
+
     ownTransport = wrapperType == wrapperType_Standalone;
 
     // A host that only scans the plug-in constructs it and lets it go: the samples decode
@@ -138,6 +142,8 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
         releaseMidiAtNextBlock = true;
 
     songClock.prepare (sampleRate);
+    translationDue = true;
+    displayDue = true;
     pieceLength = pieceOutput = 0;
     pieceEventCount = pieceMidiCursor = 0;
 
@@ -164,16 +170,13 @@ void VemlaProcessor::setEventObserver (EventObserver observer, void* context) no
 
 void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
-
+    // The float work (the translation, the pieces) flushes denormals where it runs; the rest
+    // of the block only moves values, so a small block pays for no mode switch.
     const int totalSamples = buffer.getNumSamples();
     buffer.clear();
 
-    // Before the load timer starts: an empty block must not count as a measurement.
     if (totalSamples <= 0)
         return;
-
-    juce::AudioProcessLoadMeasurer::ScopedTimer loadTimer (loadMeasurer, totalSamples);
 
     // Incoming notes only set the key; the last note-on of the block wins.
     for (const auto metadata : midi)
@@ -185,8 +188,11 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     midi.clear();
 
     handlePinRequests();
-    applyParameters();
-    hostRack.playHead.store (getPlayHead());
+    if (applyParameters())
+        displayDue = true;
+    // Stored only when it changed: a store other threads see at once costs a barrier per block.
+    if (auto* head = getPlayHead(); hostRack.playHead.load (std::memory_order_relaxed) != head)
+        hostRack.playHead.store (head, std::memory_order_release);
 
     // Transport.
     TransportState transport;
@@ -219,7 +225,7 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     // played before rings on into it (no echo tail, no pump, no lane envelope), so it sounds
     // as it does in an instance that never played. A host may skip a second prepareToPlay
     // with the same rate and block size, so this cannot wait for one.
-    const bool stateRestored = restartRequested.exchange (false);
+    const bool stateRestored = restartRequested.load (std::memory_order_relaxed) && restartRequested.exchange (false);
     if (stateRestored)
     {
         songClock.stop();
@@ -299,9 +305,13 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     displayState.playing.store (playing, std::memory_order_relaxed);
     displayState.key.store (keyNote + shownBar.transposition, std::memory_order_relaxed);
     displayState.pinCount.store (pinsInForce.load (std::memory_order_relaxed), std::memory_order_relaxed);
-    publishDisplayState ((int) std::floor ((ppq + totalSamples / sampleRate * bpm / 60.0) * 4.0));
-    const double load = loadMeasurer.getLoadAsProportion();
-    displayState.load.store (std::isfinite (load) ? (float) juce::jlimit (0.0, 1.0, load) : 0.0f, std::memory_order_relaxed);
+    displayState.currentStep.store ((int) std::floor ((ppq + totalSamples / sampleRate * bpm / 60.0) * 4.0),
+                                    std::memory_order_relaxed);
+    if (displayDue)
+    {
+        publishDisplayState();
+        displayDue = false;
+    }
 }
 
 void VemlaProcessor::restartPlayback()
@@ -335,6 +345,21 @@ int VemlaProcessor::barAtSample (std::int64_t songSample) const noexcept
 }
 
 void VemlaProcessor::renderPiece (bool playing, std::int64_t songSample, int n, int blockPosition)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const double startMilliseconds = juce::Time::getMillisecondCounterHiRes();
+
+    renderPieceSound (playing, songSample, n, blockPosition);
+
+    // The load is the rendering's share of the piece's duration: the pieces hold nearly all
+    // of a block's work, and timing them (not every block) keeps the clock out of small blocks.
+    loadMeasurer.registerRenderTime (juce::Time::getMillisecondCounterHiRes() - startMilliseconds, n);
+    const double load = loadMeasurer.getLoadAsProportion();
+    displayState.load.store (std::isfinite (load) ? (float) juce::jlimit (0.0, 1.0, load) : 0.0f, std::memory_order_relaxed);
+    displayDue = true;
+}
+
+void VemlaProcessor::renderPieceSound (bool playing, std::int64_t songSample, int n, int blockPosition)
 {
     const double bpm = songClock.tempo();
 
@@ -379,17 +404,23 @@ void VemlaProcessor::renderPiece (bool playing, std::int64_t songSample, int n, 
     for (int i = 0; i < count; ++i)
         displayState.activity[events[i].track].store (1.0f, std::memory_order_relaxed);
 
+    // Only the tracks that host a plug-in call the rack.
     const float* hostedLeftPointers[trackCount];
     const float* hostedRightPointers[trackCount];
     for (int t = 0; t < trackCount; ++t)
     {
-        juce::FloatVectorOperations::clear (hostedLeft[t], n);
-        juce::FloatVectorOperations::clear (hostedRight[t], n);
-        const bool played = hostRack.processInstrument (t, events, count, macros[t], hostedLeft[t], hostedRight[t], n);
+        bool played = false;
+        if (hostRack.hostsInstrument (t))
+        {
+            juce::FloatVectorOperations::clear (hostedLeft[t], n);
+            juce::FloatVectorOperations::clear (hostedRight[t], n);
+            played = hostRack.processInstrument (t, events, count, macros[t], hostedLeft[t], hostedRight[t], n);
+        }
         bank.hostedInstrument[t] = played ? 1 : 0;
         hostedLeftPointers[t] = hostedLeft[t];
         hostedRightPointers[t] = hostedRight[t];
     }
+    bank.trackEffect = hostRack.hostsAnyEffect() ? &VemlaProcessor::runTrackEffect : nullptr;
 
     bank.renderBlock (events, count, mixLeft, mixRight, n, hostedLeftPointers, hostedRightPointers);
 

@@ -183,8 +183,37 @@ public:
 private:
     static constexpr int maxPendingStutter = 128;
 
-    /** Turns the parameters into conductor, voice-bank and lane settings; once per block. */
-    void applyParameters();
+    /** Counts the changes of every parameter's value; a change is counted after the value is
+        in place, so the audio thread that sees the new count also reads the new value. */
+    class ParameterChangeCounter : public juce::AudioProcessorValueTreeState::Listener
+    {
+    public:
+        void parameterChanged (const juce::String&, float) override { changes.fetch_add (1, std::memory_order_release); }
+        std::uint32_t count() const noexcept { return changes.load (std::memory_order_acquire); }
+
+    private:
+        std::atomic<std::uint32_t> changes { 0 };
+    };
+
+    /** What the parameter translation reads besides the parameters themselves. */
+    struct TranslationInputs
+    {
+        std::uint32_t parameterChanges = 0;
+        int playedRoot = -1, learnedStyle = -1, learnedSerial = 0, pinCount = 0, pinSerial = 0;
+
+        bool operator== (const TranslationInputs& o) const noexcept
+        {
+            return parameterChanges == o.parameterChanges && playedRoot == o.playedRoot && learnedStyle == o.learnedStyle
+                && learnedSerial == o.learnedSerial && pinCount == o.pinCount && pinSerial == o.pinSerial;
+        }
+    };
+
+    /** Turns the parameters into conductor, voice-bank and lane settings when one of them (or
+        another input of the translation) changed since the last block; true when it did. */
+    bool applyParameters();
+
+    /** The translation itself; returns the played key it went by (-1 for the root choice). */
+    int translateParameters();
 
     /** The voice bank's route to a track's hosted effect; the context is the rack. */
     static void runTrackEffect (void* context, int track, float* left, float* right, int numSamples);
@@ -196,8 +225,10 @@ private:
     /** Serves the editor's pin requests when the pin lock is free; audio thread only. */
     void handlePinRequests();
 
-    /** Publishes the display snapshot at the end of a block. */
-    void publishDisplayState (int currentStep);
+    /** Publishes the display snapshot (all but the step, which every block publishes) at the
+        end of a block that rendered a piece or translated the parameters: nothing it shows
+        changes in other blocks. */
+    void publishDisplayState();
 
     /** Writes a note event as MIDI at a position in the block. */
     void sendEventAsMidi (juce::MidiBuffer& midi, const NoteEvent& event, int samplePosition);
@@ -206,6 +237,12 @@ private:
     void releaseHeldMidiNotes (juce::MidiBuffer& midi);
 
     //==============================================================================
+    // Declared before the parameters it listens to, so it outlives them.
+    ParameterChangeCounter parameterChanges;
+    TranslationInputs translatedInputs;
+    bool translationDue = true;       ///< translate at the next block whatever the inputs
+    bool displayDue = true;           ///< publish the display snapshot at the end of the block
+
     juce::AudioProcessorValueTreeState parameterTree;
     DisplayState displayState;
     HostRack hostRack;
@@ -214,7 +251,9 @@ private:
 
     NoteEvent events[maxEventsPerPiece] {};
     float mixLeft[maxPieceSamples] {}, mixRight[maxPieceSamples] {};
-    float hostedLeft[trackCount][maxPieceSamples] {}, hostedRight[trackCount][maxPieceSamples] {};
+    // Written (cleared first) only for a track that hosts an instrument, so left unwritten here:
+    // every page a new processor touches costs a host that only scans the plug-in.
+    float hostedLeft[trackCount][maxPieceSamples], hostedRight[trackCount][maxPieceSamples];
 
     double sampleRate = 44100.0;
     double lastTempo = -1.0;
@@ -236,7 +275,12 @@ private:
     std::atomic<int> activeLearnedStyle { -1 };
     std::atomic<int> learnedStyleSerial { 0 };
 
-    PinnedBar pinnedBars[maxPins] {};
+    // The pins in force and the list a message-thread writer hands over, in one block that
+    // nothing writes before a pin is stored: only the entries below each count are ever read,
+    // and a processor that never pins never touches the block's pages.
+    struct FreeStorage { void operator() (PinnedBar* p) const noexcept { ::operator delete (p); } };
+    std::unique_ptr<PinnedBar, FreeStorage> pinStorage { static_cast<PinnedBar*> (::operator new (2 * maxPins * sizeof (PinnedBar))) };
+    PinnedBar* const pinnedBars = pinStorage.get();
     int pinStamps[maxPins] {};
     std::atomic<int> pinsInForce { 0 };
     int pinStampCounter = 0;
@@ -311,8 +355,12 @@ private:
     void fetchParameterPointers();
 
     /** Renders the next piece into mixLeft/mixRight: numSamples from songSample on when
-        playing, tails only when not. blockPosition is where its first sample goes out. */
+        playing, tails only when not. blockPosition is where its first sample goes out. The
+        piece runs with denormals flushed and its time counts toward the load shown. */
     void renderPiece (bool playing, std::int64_t songSample, int numSamples, int blockPosition);
+
+    /** The piece itself: its events, macros, hosted instruments and mix. */
+    void renderPieceSound (bool playing, std::int64_t songSample, int numSamples, int blockPosition);
     int generateEvents (std::int64_t pieceStart, int numSamples);
 
     /** Writes the events of the piece in force that fall into its samples [from, to) as
@@ -336,7 +384,7 @@ private:
     void putTrackSoundsInForce (bool playing, std::int64_t songSample);
 
     /** The pin list a message-thread writer hands over, taken by the audio thread under the lock. */
-    PinnedBar stagedPins[maxPins] {};
+    PinnedBar* const stagedPins = pinStorage.get() + maxPins;
     int stagedPinCount = 0;
     std::atomic<bool> replacePinsRequest { false };
 

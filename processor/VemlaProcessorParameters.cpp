@@ -56,7 +56,29 @@ vemla::ConductorSettings VemlaProcessor::readConductorSettings() const
     return s;
 }
 
-void VemlaProcessor::applyParameters()
+bool VemlaProcessor::applyParameters()
+{
+    // The count first: a parameter whose change is counted already holds its new value.
+    TranslationInputs inputs;
+    inputs.parameterChanges = parameterChanges.count();
+    inputs.playedRoot = midiRootOverride.load();
+    inputs.learnedStyle = activeLearnedStyle.load (std::memory_order_acquire);
+    inputs.learnedSerial = learnedStyleSerial.load (std::memory_order_relaxed);
+    inputs.pinCount = pinsInForce.load (std::memory_order_relaxed);
+    inputs.pinSerial = pinChangeCounter.load (std::memory_order_relaxed);
+
+    // The same inputs give the same settings: most blocks have nothing to translate.
+    if (! translationDue && inputs == translatedInputs)
+        return false;
+
+    const juce::ScopedNoDenormals noDenormals;
+    inputs.playedRoot = translateParameters();
+    translatedInputs = inputs;
+    translationDue = false;
+    return true;
+}
+
+int VemlaProcessor::translateParameters()
 {
     const auto s = readConductorSettings();
 
@@ -109,6 +131,7 @@ void VemlaProcessor::applyParameters()
     }
 
     bank.master = toFloat (params.volym) * 1.2f;
+    return playedRoot;
 }
 
 void VemlaProcessor::runTrackEffect (void* context, int track, float* left, float* right, int numSamples)

@@ -142,7 +142,7 @@ float VemlaProcessor::takeTrackActivity (int track) noexcept
     return displayState.activity[track].exchange (0.0f, std::memory_order_relaxed);
 }
 
-void VemlaProcessor::publishDisplayState (int currentStep)
+void VemlaProcessor::publishDisplayState()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
 
@@ -169,7 +169,6 @@ void VemlaProcessor::publishDisplayState (int currentStep)
         displayState.enabled[t].store (shown.enabled[t] != 0, relaxed);
     }
 
-    displayState.currentStep.store (currentStep, relaxed);
     displayState.bar.store (shown.bar, relaxed);
     displayState.sectionType.store (shown.sectionType, relaxed);
     displayState.energy.store (shown.energy, relaxed);

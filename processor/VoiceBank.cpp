@@ -2,6 +2,7 @@
 
 #include "voices/BassEngine.h"
 #include "voices/ClickEngine.h"
+#include "voices/Dsp.h"
 #include "voices/HatEngine.h"
 #include "voices/KickEngine.h"
 #include "voices/PercEngine.h"
@@ -68,6 +69,8 @@ void VoiceBank::prepare (double newSampleRate)
 
     for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn, &pumpEnvelope, &modulation, &silence })
         buffer->assign ((size_t) maxBlock, 0.0f);
+    for (auto& buffer : throwAmount)
+        buffer.assign ((size_t) maxBlock, 0.0f);
 
     busSkew.prepare (sampleRate);
     echo.prepare (sampleRate);
@@ -296,35 +299,111 @@ void VoiceBank::applyTrackLanes (int track, int n)
 
 void VoiceBank::mixTracks (int n)
 {
-    for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn })
-        clear (*buffer, n);
-
-    float* throwAmount = modulation.data();
-
+    // What each track sends to the echo: its send, pushed further by "Eko-kast" lane throws.
+    const float* left[tracks];
+    const float* right[tracks];
+    const float* throws[tracks];
+    bool sends[tracks];
     for (int t = 0; t < tracks; ++t)
     {
-        const float g = level[t];
-        const float* left = trackLeft[t].data();
-        const float* right = trackRight[t].data();
-        float* mixLeft = t == kickTrack ? kickLeft.data() : busLeft.data();
-        float* mixRight = t == kickTrack ? kickRight.data() : busRight.data();
+        left[t] = trackLeft[t].data();
+        right[t] = trackRight[t].data();
+        const bool thrown = lanes != nullptr && lanes->laneSum (vemla::laneTargetEchoThrow, t, throwAmount[t].data(), n);
+        throws[t] = thrown ? throwAmount[t].data() : nullptr;
+        sends[t] = thrown || ! (echoSend[t] <= silentSend);
+    }
 
-        for (int i = 0; i < n; ++i)
+    // One pass over the samples mixes every track: the kick on its own bus, the others on the
+    // main bus, all into the echo's input, each sum taken in track order from zero.
+    float* kickL = kickLeft.data();
+    float* kickR = kickRight.data();
+    float* busL = busLeft.data();
+    float* busR = busRight.data();
+    float* echo = echoIn.data();
+
+    int i = 0;
+   #if VEMLA_HAS_SSE2
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 loudest = _mm_set1_ps (loudestSend);
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+
+    // Held in locals, which the stores below cannot overwrite, so the loop need not reload them.
+    __m128 gains[tracks], sendLevels[tracks];
+    for (int t = 0; t < tracks; ++t)
+    {
+        gains[t] = _mm_set1_ps (level[t]);
+        sendLevels[t] = _mm_set1_ps (echoSend[t]);
+    }
+
+    // The send of a track at four samples: std::min (send + |throw|, loudest), NaN kept.
+    auto sendAt = [&] (int t, int at)
+    {
+        const __m128 pushed = throws[t] != nullptr
+                                ? _mm_add_ps (sendLevels[t], _mm_and_ps (_mm_loadu_ps (throws[t] + at), magnitude))
+                                : _mm_add_ps (sendLevels[t], _mm_setzero_ps());
+        return _mm_min_ps (loudest, pushed);
+    };
+
+    for (; i + 4 <= n; i += 4)
+    {
+        __m128 echoSum = _mm_setzero_ps();
+        __m128 busSumL = _mm_setzero_ps(), busSumR = _mm_setzero_ps();
+        __m128 kickSumL = _mm_setzero_ps(), kickSumR = _mm_setzero_ps();
+
+        for (int t = 0; t < tracks; ++t)
         {
-            mixLeft[i] += left[i] * g;
-            mixRight[i] += right[i] * g;
+            const __m128 g = gains[t];
+            const __m128 l = _mm_loadu_ps (left[t] + i);
+            const __m128 r = _mm_loadu_ps (right[t] + i);
+
+            if (t == kickTrack)
+            {
+                kickSumL = _mm_add_ps (kickSumL, _mm_mul_ps (l, g));
+                kickSumR = _mm_add_ps (kickSumR, _mm_mul_ps (r, g));
+            }
+            else
+            {
+                busSumL = _mm_add_ps (busSumL, _mm_mul_ps (l, g));
+                busSumR = _mm_add_ps (busSumR, _mm_mul_ps (r, g));
+            }
+
+            if (sends[t])
+                echoSum = _mm_add_ps (echoSum, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (_mm_add_ps (l, r), half), g), sendAt (t, i)));
         }
 
-        // The send, pushed further by "Eko-kast" lane throws.
-        const bool thrown = lanes != nullptr && lanes->laneSum (vemla::laneTargetEchoThrow, t, throwAmount, n);
-        if (! thrown && echoSend[t] <= silentSend)
-            continue;
+        _mm_storeu_ps (kickL + i, kickSumL);
+        _mm_storeu_ps (kickR + i, kickSumR);
+        _mm_storeu_ps (busL + i, busSumL);
+        _mm_storeu_ps (busR + i, busSumR);
+        _mm_storeu_ps (echo + i, echoSum);
+    }
+   #endif
 
-        for (int i = 0; i < n; ++i)
+    for (; i < n; ++i)
+    {
+        float echoSum = 0.0f;
+        float busSumL = 0.0f, busSumR = 0.0f, kickSumL = 0.0f, kickSumR = 0.0f;
+
+        for (int t = 0; t < tracks; ++t)
         {
-            const float send = std::min (echoSend[t] + (thrown ? std::abs (throwAmount[i]) : 0.0f), loudestSend);
-            echoIn[(size_t) i] += (left[i] + right[i]) * 0.5f * g * send;
+            const float g = level[t];
+            const float l = left[t][i];
+            const float r = right[t][i];
+            (t == kickTrack ? kickSumL : busSumL) += l * g;
+            (t == kickTrack ? kickSumR : busSumR) += r * g;
+
+            if (sends[t])
+            {
+                const float send = std::min (echoSend[t] + (throws[t] != nullptr ? std::abs (throws[t][i]) : 0.0f), loudestSend);
+                echoSum += (l + r) * 0.5f * g * send;
+            }
         }
+
+        kickL[i] = kickSumL;
+        kickR[i] = kickSumR;
+        busL[i] = busSumL;
+        busR[i] = busSumR;
+        echo[i] = echoSum;
     }
 }
 
@@ -339,24 +418,38 @@ void VoiceBank::writeOutput (float* outLeft, float* outRight, int n)
     const float* kickL = kickLeft.data();
     const float* kickR = kickRight.data();
 
-    // A NaN or infinity anywhere in the mix comes out as silence, never as a click
-    // (|x| <= the largest float holds for exactly the finite values, and vectorises).
-    for (int i = 0; i < n; ++i)
+    // One pass: duck, drive, saturate and hold under the ceiling. A NaN or infinity anywhere
+    // in the mix comes out as silence, never as a click (|x| <= the largest float holds for
+    // exactly the finite values). Four samples at a time take the saturator's vector form,
+    // the rest its scalar form, as fastTanhInPlace splits a buffer.
+    int i = 0;
+   #if VEMLA_HAS_SSE2
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 depth = _mm_set1_ps (duckDepth);
+    const __m128 drive = _mm_set1_ps (gain);
+    const __m128 ceiling = _mm_set1_ps (outputCeiling);
+    const __m128 largest = _mm_set1_ps (std::numeric_limits<float>::max());
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 duck = _mm_sub_ps (one, _mm_mul_ps (depth, _mm_loadu_ps (envelope + i)));
+        __m128 l = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (duck, _mm_loadu_ps (busL + i)), _mm_loadu_ps (kickL + i)), drive);
+        __m128 r = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (duck, _mm_loadu_ps (busR + i)), _mm_loadu_ps (kickR + i)), drive);
+        l = _mm_and_ps (l, _mm_cmple_ps (_mm_and_ps (l, magnitude), largest));
+        r = _mm_and_ps (r, _mm_cmple_ps (_mm_and_ps (r, magnitude), largest));
+        _mm_storeu_ps (outLeft + i, _mm_mul_ps (vemla::detail::fastTanhOfFour (l), ceiling));
+        _mm_storeu_ps (outRight + i, _mm_mul_ps (vemla::detail::fastTanhOfFour (r), ceiling));
+    }
+   #endif
+
+    for (; i < n; ++i)
     {
         const float duck = 1.0f - duckDepth * envelope[i];
         const float l = (duck * busL[i] + kickL[i]) * gain;
         const float r = (duck * busR[i] + kickR[i]) * gain;
-        outLeft[i] = std::abs (l) <= std::numeric_limits<float>::max() ? l : 0.0f;
-        outRight[i] = std::abs (r) <= std::numeric_limits<float>::max() ? r : 0.0f;
-    }
-
-    vemla::fastTanhInPlace (outLeft, n);
-    vemla::fastTanhInPlace (outRight, n);
-
-    for (int i = 0; i < n; ++i)
-    {
-        outLeft[i] *= outputCeiling;
-        outRight[i] *= outputCeiling;
+        outLeft[i] = vemla::fastTanh (std::abs (l) <= std::numeric_limits<float>::max() ? l : 0.0f) * outputCeiling;
+        outRight[i] = vemla::fastTanh (std::abs (r) <= std::numeric_limits<float>::max() ? r : 0.0f) * outputCeiling;
     }
 }
 

@@ -73,8 +73,6 @@ namespace vemla
         {
             instrumentSlots[t].owner = this;
             effectSlots[t].owner = this;
-            instrumentSlots[t].midi.ensureSize (kMidiBytesPerSlot);
-            effectSlots[t].midi.ensureSize (kMidiBytesPerSlot);
         }
     }
 
@@ -158,13 +156,18 @@ namespace vemla
         closePluginWindow (track, position);
         slot.undoState.reset();
 
-        // Everything the audio thread reads is built here and swapped in under the lock.
+        // Everything the audio thread reads is built here and swapped in under the lock. The
+        // MIDI room is set aside with the first plug-in: the audio thread touches a slot's MIDI
+        // only while the slot holds one, and an empty rack costs a new processor nothing.
         juce::AudioBuffer<float> newBuffer (scratchChannels (*plugin), blockSizeForPlugins);
         newBuffer.clear();
+        if (slot.instance == nullptr)
+            slot.midi.ensureSize (kMidiBytesPerSlot);
 
         {
             const juce::SpinLock::ScopedLockType hold (slot.lock);
             std::swap (slot.instance, plugin);
+            slot.occupied.store (true, std::memory_order_relaxed);
             slot.description = description;
             std::swap (slot.buffer, newBuffer);
 
@@ -249,6 +252,7 @@ namespace vemla
         {
             const juce::SpinLock::ScopedLockType hold (slot.lock);
             std::swap (old, slot.instance);
+            slot.occupied.store (false, std::memory_order_relaxed);
 
             for (auto& map : slot.macros)
                 map = {};

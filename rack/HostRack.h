@@ -71,6 +71,10 @@ namespace vemla
             std::atomic<juce::Thread::ThreadID> processingThread { nullptr };
             std::atomic<juce::Thread::ThreadID> rackWriterThread { nullptr };
 
+            // Whether a plug-in sits here: set with the instance under the lock, read by the
+            // audio thread without it, so an empty slot costs no lock attempt.
+            std::atomic<bool> occupied { false };
+
             JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Slot)
         };
 
@@ -115,6 +119,21 @@ namespace vemla
         const Slot& getSlot (int track, bool position) const;
 
         //==============================================================================
+        /** Whether a track's instrument position holds a plug-in; any thread, never waits. */
+        bool hostsInstrument (int track) const noexcept
+        {
+            return isTrack (track) && instrumentSlots[track].occupied.load (std::memory_order_relaxed);
+        }
+
+        /** Whether any track's effect position holds a plug-in; any thread, never waits. */
+        bool hostsAnyEffect() const noexcept
+        {
+            for (const auto& slot : effectSlots)
+                if (slot.occupied.load (std::memory_order_relaxed))
+                    return true;
+            return false;
+        }
+
         /** Audio thread: plays the track's notes of this piece on its instrument plug-in and
             adds its sound to the track buffers. False when the slot is empty or busy. */
         bool processInstrument (int track, const NoteEvent* events, int numEvents,

@@ -35,6 +35,9 @@ namespace vemla
             return false;
 
         auto& slot = instrumentSlots[track];
+        if (! slot.occupied.load (std::memory_order_relaxed))
+            return false;
+
         const juce::SpinLock::ScopedTryLockType attempt (slot.lock);
 
         if (! attempt.isLocked())
@@ -139,6 +142,9 @@ namespace vemla
             return;
 
         auto& slot = effectSlots[track];
+        if (! slot.occupied.load (std::memory_order_relaxed))
+            return;
+
         const juce::SpinLock::ScopedTryLockType attempt (slot.lock);
 
         if (! attempt.isLocked())

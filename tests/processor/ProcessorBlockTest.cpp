@@ -276,6 +276,62 @@ TEST (ProcessorBlocks, PiecesFollowTheSongNotTheHostsBlocks)
     EXPECT_EQ (pieces, (std::vector<std::pair<int, int>> { { 0, 512 }, { 512, 512 }, { 1024, 76 } }));
 }
 
+TEST (ProcessorBlocks, AParameterChangedAfterManyQuietBlocksIsHeardFromTheNextPiece)
+{
+    // However the change reaches the parameter: the standalone's and tests' notifying set, or a
+    // host's plain set followed by the listeners (as the VST3 wrapper does).
+    const struct { const char* route; bool notifying; } table[] = { { "notifying", true }, { "plain", false } };
+    for (const auto& row : table)
+    {
+        constexpr int changeBlock = 190;   // inside a piece, after 190 blocks without a change
+        constexpr long long nextPiece = (changeBlock * 32 / 512 + 1) * 512;
+        ProcessorHarness reference (false), changed (false);
+        for (int block = 0; block < 200; ++block)
+        {
+            if (block == changeBlock)
+            {
+                auto* volume = changed.processor->parameterState().getParameter ("volym");
+                if (row.notifying)
+                    volume->setValueNotifyingHost (0.0f);
+                else
+                {
+                    volume->setValue (0.0f);
+                    volume->sendValueChangedMessageToListeners (0.0f);
+                }
+            }
+            reference.render (32);
+            changed.render (32);
+            for (int i = 0; i < 32; ++i)
+            {
+                const long long sample = (long long) block * 32 + i;
+                const float heard = changed.buffer.getSample (0, i);
+                if (sample < nextPiece)
+                    ASSERT_EQ (heard, reference.buffer.getSample (0, i)) << row.route << " at sample " << sample;
+                else
+                    ASSERT_EQ (heard, 0.0f) << row.route << " at sample " << sample;
+            }
+        }
+        EXPECT_NE (reference.buffer.getSample (0, 31), 0.0f) << "the reference plays on";
+    }
+}
+
+TEST (ProcessorBlocks, TheDisplayFollowsTheSongInSmallBlocks)
+{
+    ProcessorHarness h (false);
+    const long long twoBars = ProcessorHarness::samplesForQuarterNotes (8.0, h.playHead.bpm);
+    int lastStep = -1;
+    for (long long done = 0; done < twoBars + 64; done += 32)
+    {
+        h.render (32);
+        const auto& display = h.processor->display();
+        EXPECT_EQ (display.bar.load(), ProcessorProbe::shownBar (*h.processor).bar) << done;
+        EXPECT_GE (display.currentStep.load(), lastStep) << done;
+        lastStep = display.currentStep.load();
+    }
+    EXPECT_EQ (h.processor->display().bar.load(), 2);
+    EXPECT_EQ (lastStep, 32);
+}
+
 TEST (ProcessorBlocks, EventsComeSortedWithVelocitiesInRange)
 {
     ProcessorHarness h;

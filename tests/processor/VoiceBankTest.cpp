@@ -264,6 +264,63 @@ TEST (VoiceBank, KickDucksTheMainBusAtItsSampleEvenWhenHosted)
     EXPECT_GT (left[200], left[100]);   // the duck recovers
 }
 
+TEST (VoiceBank, EveryTrackReachesTheOutputAtItsLevelWhateverThePieceLength)
+{
+    // The kick on its own bus, the rest on the main bus, each at its level, then the drive and
+    // the saturator: in pieces that the mixer takes four samples at a time and sample by sample.
+    const float value[VoiceBank::tracks] = { 0.2f, -0.1f, 0.05f, 0.3f, -0.25f, 0.15f };
+    const float levels[VoiceBank::tracks] = { 1.0f, 0.5f, 1.5f, 0.0f, 0.75f, 1.2f };
+    float mix = 0.0f;
+    for (int t = 1; t < VoiceBank::tracks; ++t)
+        mix += value[t] * levels[t];
+    const float expected = std::tanh ((mix + value[kick] * levels[kick]) * 0.8f * 1.2f) * 0.9f;
+
+    for (int length : { 1, 3, 4, 7, 509, 512 })
+    {
+        auto bank = preparedBank();
+        Hosted hosted;
+        for (int t = 0; t < VoiceBank::tracks; ++t)
+        {
+            bank->hostedInstrument[t] = 1;
+            bank->level[t] = levels[t];
+            hosted.fill (t, value[t]);
+        }
+        std::vector<float> left (piece, 9.0f), right (piece, 9.0f);
+
+        bank->renderBlock (nullptr, 0, left.data(), right.data(), length, hosted.leftPointers, hosted.rightPointers);
+
+        for (int i = 0; i < length; ++i)
+        {
+            ASSERT_NEAR (left[(size_t) i], expected, 1.0e-6f) << "length " << length << ", sample " << i;
+            ASSERT_NEAR (right[(size_t) i], expected, 1.0e-6f) << "length " << length << ", sample " << i;
+        }
+        if (length < piece)
+            EXPECT_EQ (left[(size_t) length], 9.0f) << "nothing past the piece is written";
+    }
+}
+
+TEST (VoiceBank, ANonFiniteSampleIsSilencedInTheVectorPartAndTheTailOfAPiece)
+{
+    for (float bad : { std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY })
+    {
+        auto bank = preparedBank();
+        bank->hostedInstrument[hat] = 1;
+        Hosted hosted;
+        hosted.fill (hat, 0.1f);
+        hosted.left[hat][1] = hosted.left[hat][5] = bad;   // seven samples: four at once, then three
+        std::vector<float> left (7), right (7);
+
+        bank->renderBlock (nullptr, 0, left.data(), right.data(), 7, hosted.leftPointers, hosted.rightPointers);
+
+        for (int i = 0; i < 7; ++i)
+        {
+            const bool silenced = i == 1 || i == 5;
+            EXPECT_EQ (left[(size_t) i] == 0.0f, silenced) << bad << " at " << i;
+            EXPECT_GT (right[(size_t) i], 0.05f) << bad << " at " << i;
+        }
+    }
+}
+
 TEST (VoiceBank, EchoTailPlaysOnAfterTheSendsCloseAndStaysSilentWithoutThem)
 {
     for (bool sendFirstPiece : { true, false })
