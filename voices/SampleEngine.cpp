@@ -147,63 +147,164 @@ namespace
     {
         return sample.channel1.size() == sample.channel0.size();
     }
-}
 
-template <bool stereo>
-void SampleEngine::playVoice (Voice& v, float* sumLeft, float* sumRight, int numSamples) noexcept
-{
-    const float* ch0 = v.sample->channel0.data();
-    const auto frames = v.sample->channel0.size();
-    const float* ch1 = stereo && playsInStereo (*v.sample) ? v.sample->channel1.data() : ch0;   // mono plays on both sides
-
-    double position = v.position;
-    float envelope = v.envelope;
-    int gate = v.gate;
-
-    for (int j = 0; j < numSamples; ++j)
+    void clearPiece (float* sum, int n) noexcept
     {
-        const auto index = static_cast<std::size_t> (position);
-        if (index + 1 >= frames)
-        {
-            v.active = false;
-            break;
-        }
-
-        // The bank appends a zero frame, so index + 1 is always readable.
-        const float frac = static_cast<float> (position - static_cast<double> (index));
-        const float l = ch0[index] + (ch0[index + 1] - ch0[index]) * frac;
-
-        position += v.rate;
-        sumLeft[j] += envelope * v.gain * l;
-
-        if constexpr (stereo)
-        {
-            const float r = ch1[index] + (ch1[index + 1] - ch1[index]) * frac;
-            sumRight[j] += envelope * v.gain * r;
-        }
-
-        if (v.choked)
-            envelope *= v.chokeFactor;
-        else if (gate > 0)
-        {
-            --gate;
-            envelope *= v.decayFactor;
-        }
-        else if (gate < 0)
-            envelope *= v.decayFactor;
-        else
-            envelope *= v.releaseFactor;
-
-        if (envelope < kSilentEnvelope)
-        {
-            v.active = false;
-            break;
-        }
+        for (int j = 0; j < n; ++j)
+            sum[j] = 0.0f;
     }
 
-    v.position = position;
-    v.envelope = envelope;
-    v.gate = gate;
+    /** Adds envelope x gain x the sample read between frames at each position into sum, and
+        the same into alsoSum when given: the loop of one voice, with no state carried from
+        sample to sample, so four samples go at once where the processor allows. */
+    template <bool intoBoth>
+    void addInterpolated (const float* frames, const double* positions, const float* envelopes, float gain,
+                          int count, float* sum, float* alsoSum) noexcept
+    {
+        int j = 0;
+
+       #if VEMLA_HAS_SSE2
+        const __m128 gains = _mm_set1_ps (gain);
+        const auto framePair = [frames] (__m128i index) noexcept
+        {
+            // Both frames to interpolate between in one load; the bank's zero frame keeps it inside.
+            return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frames + _mm_cvtsi128_si32 (index)));
+        };
+
+        for (; j + 4 <= count; j += 4)
+        {
+            const __m128d p01 = _mm_loadu_pd (positions + j), p23 = _mm_loadu_pd (positions + j + 2);
+            const __m128i i01 = _mm_cvttpd_epi32 (p01), i23 = _mm_cvttpd_epi32 (p23);
+            const __m128 frac = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (p01, _mm_cvtepi32_pd (i01))),
+                                               _mm_cvtpd_ps (_mm_sub_pd (p23, _mm_cvtepi32_pd (i23))));
+
+            const __m128 q01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (framePair (i01), framePair (_mm_shuffle_epi32 (i01, 1))));
+            const __m128 q23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (framePair (i23), framePair (_mm_shuffle_epi32 (i23, 1))));
+            const __m128 earlier = _mm_shuffle_ps (q01, q23, _MM_SHUFFLE (2, 0, 2, 0));
+            const __m128 later = _mm_shuffle_ps (q01, q23, _MM_SHUFFLE (3, 1, 3, 1));
+            const __m128 value = _mm_add_ps (earlier, _mm_mul_ps (_mm_sub_ps (later, earlier), frac));
+
+            const __m128 added = _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (envelopes + j), gains), value);
+            _mm_storeu_ps (sum + j, _mm_add_ps (_mm_loadu_ps (sum + j), added));
+            if constexpr (intoBoth)
+                _mm_storeu_ps (alsoSum + j, _mm_add_ps (_mm_loadu_ps (alsoSum + j), added));
+        }
+       #endif
+
+        for (; j < count; ++j)
+        {
+            const auto index = static_cast<std::size_t> (positions[j]);
+            const float frac = static_cast<float> (positions[j] - static_cast<double> (index));
+            const float value = frames[index] + (frames[index + 1] - frames[index]) * frac;
+            const float added = envelopes[j] * gain * value;
+            sum[j] += added;
+            if constexpr (intoBoth)
+                alsoSum[j] += added;
+        }
+    }
+}
+
+template <int count>
+void SampleEngine::stepVoices (Voice* const* group, int n, VoiceSteps* steps) noexcept
+{
+    double position[count], rate[count];
+    float envelope[count], factor[count], later[count];
+    int change[count];
+
+    for (int k = 0; k < count; ++k)
+    {
+        const Voice& v = *group[k];
+
+        // The envelope's factor changes at most once in a piece: where a held note's gate runs out.
+        factor[k] = later[k] = v.releaseFactor;
+        change[k] = 0;
+        if (v.choked)
+        {
+            factor[k] = later[k] = v.chokeFactor;
+            change[k] = n;
+        }
+        else if (v.gate != 0)
+        {
+            factor[k] = v.decayFactor;
+            change[k] = v.gate > 0 ? std::min (v.gate, n) : n;
+        }
+
+        position[k] = v.position;
+        envelope[k] = v.envelope;
+        rate[k] = v.rate;
+        steps[k].positions[0] = position[k];
+        steps[k].envelopes[0] = envelope[k];
+    }
+
+    for (int j = 0; j < n;)
+    {
+        // Up to the next sample where some voice's gate runs out, every factor holds.
+        int end = n;
+        float now[count];
+        for (int k = 0; k < count; ++k)
+        {
+            if (change[k] > j)
+                end = std::min (end, change[k]);
+            now[k] = j < change[k] ? factor[k] : later[k];
+        }
+
+        for (; j < end; ++j)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                position[k] += rate[k];
+                envelope[k] *= now[k];
+                steps[k].positions[j + 1] = position[k];
+                steps[k].envelopes[j + 1] = envelope[k];
+            }
+        }
+    }
+}
+
+int SampleEngine::settleVoice (Voice& v, int n, const VoiceSteps& steps) noexcept
+{
+    // The voice ends before a position whose next frame lies past the sample, or after the
+    // sample whose envelope step falls below silence; positions only rise and envelopes only fall.
+    int count = n;
+    bool ends = false;
+    const auto lastStart = static_cast<double> (v.sample->channel0.size() - 1);
+    if (steps.positions[n - 1] >= lastStart)
+    {
+        count = 0;
+        while (steps.positions[count] < lastStart)
+            ++count;
+        ends = true;
+    }
+    if (count > 0 && steps.envelopes[count] < kSilentEnvelope)
+    {
+        count = 1;
+        while (! (steps.envelopes[count] < kSilentEnvelope))
+            ++count;
+        ends = true;
+    }
+
+    v.position = steps.positions[count];
+    v.envelope = steps.envelopes[count];
+    if (! v.choked && v.gate > 0)
+        v.gate -= std::min (v.gate, count);
+    if (ends)
+        v.active = false;
+    return count;
+}
+
+void SampleEngine::addVoice (const Voice& v, const VoiceSteps& steps, int count, float* sumLeft, float* sumRight) noexcept
+{
+    const SampleData& sample = *v.sample;
+    const float* ch0 = sample.channel0.data();
+    if (sumRight == nullptr)
+        addInterpolated<false> (ch0, steps.positions, steps.envelopes, v.gain, count, sumLeft, nullptr);
+    else if (playsInStereo (sample))
+    {
+        addInterpolated<false> (ch0, steps.positions, steps.envelopes, v.gain, count, sumLeft, nullptr);
+        addInterpolated<false> (sample.channel1.data(), steps.positions, steps.envelopes, v.gain, count, sumRight, nullptr);
+    }
+    else
+        addInterpolated<true> (ch0, steps.positions, steps.envelopes, v.gain, count, sumLeft, sumRight);   // mono plays on both sides
 }
 
 void SampleEngine::render (float* left, float* right, int numSamples)
@@ -273,67 +374,91 @@ void SampleEngine::render (float* left, float* right, int numSamples)
             anyStereo = anyStereo || (v.active && playsInStereo (*v.sample));
 
         const bool inStep = lowPassLeft.ic1 == lowPassRight.ic1 && lowPassLeft.ic2 == lowPassRight.ic2;
+        const bool mono = ! anyStereo && inStep;
 
-        // Voice by voice over the piece, each adding into the sums in the same order as
-        // sample by sample, so a voice's state stays in registers for the whole piece.
-        float sumL[kRenderChunk] = {}, sumR[kRenderChunk] = {};
+        // The voices step their positions and envelopes in threes, then add up voice by
+        // voice over the piece, each into the sums in the same order as sample by sample.
+        Voice* group[kNumVoices];
+        int grouped = 0;
+        for (int k = 0; k < playing; ++k)
+            if (voices[order[k]].active)
+                group[grouped++] = &voices[order[k]];
 
-        if (! anyStereo && inStep)
+        VoiceSteps steps[kNumVoices];
+        for (int g = 0; g < grouped; g += 3)
         {
-            for (int k = 0; k < playing; ++k)
-                if (voices[order[k]].active)
-                    playVoice<false> (voices[order[k]], sumL, nullptr, n);
+            switch (std::min (grouped - g, 3))
+            {
+                case 1:  stepVoices<1> (group + g, n, steps + g); break;
+                case 2:  stepVoices<2> (group + g, n, steps + g); break;
+                default: stepVoices<3> (group + g, n, steps + g); break;
+            }
+        }
 
+        float sumL[kRenderChunk], sumR[kRenderChunk];
+        clearPiece (sumL, n);
+        if (! mono)
+            clearPiece (sumR, n);
+
+        for (int k = 0; k < grouped; ++k)
+        {
+            const int count = settleVoice (*group[k], n, steps[k]);
+            addVoice (*group[k], steps[k], count, sumL, mono ? nullptr : sumR);
+        }
+
+        if (mono)
             finishMonoPiece (sumL, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
-        }
         else
-        {
-            for (int k = 0; k < playing; ++k)
-                if (voices[order[k]].active)
-                    playVoice<true> (voices[order[k]], sumL, sumR, n);
-
             finishStereoPiece (sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
-        }
     }
 }
 
-void SampleEngine::finishMonoPiece (float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+namespace
 {
-    float out[kRenderChunk];
-    lowPassLeft.lowBlock (sum, out, n);
+    /** True when a low-pass at rest is fed only zeros: its output is then exactly zero. */
+    bool restsOnSilence (const StateVariableFilter& filter, const float* in, int n) noexcept
+    {
+        if (! (filter.ic1 == 0.0f && filter.ic2 == 0.0f))
+            return false;
+        for (int j = 0; j < n; ++j)
+            if (in[j] != 0.0f)
+                return false;
+        return true;
+    }
+}
 
-    for (int j = 0; j < n; ++j)
-        out[j] *= drive;
+void SampleEngine::finishMonoPiece (const float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+{
+    // Silence through a filter at rest and the saturator stays exactly zero: only the echo has work.
+    float out[kRenderChunk];
+    if (restsOnSilence (lowPassLeft, sum, n))
+        clearPiece (out, n);
+    else
+    {
+        lowPassBlock (lowPassLeft, sum, out, n);
+        saturateInPlace (out, n, drive, norm, kOutputLevel);
+    }
 
     // The right side would have run through the same numbers.
     lowPassRight.ic1 = lowPassLeft.ic1;
     lowPassRight.ic2 = lowPassLeft.ic2;
 
-    fastTanhInPlace (out, n);
-    for (int j = 0; j < n; ++j)
-        out[j] = out[j] * norm * kOutputLevel;
-
     addEcho (out, out, left, right, n, feedback, wet);
 }
 
-void SampleEngine::finishStereoPiece (float* sumL, float* sumR, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+void SampleEngine::finishStereoPiece (const float* sumL, const float* sumR, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
 {
     float outL[kRenderChunk], outR[kRenderChunk];
-    lowPassLeft.lowBlock (sumL, outL, n);
-    lowPassRight.lowBlock (sumR, outR, n);
-
-    for (int j = 0; j < n; ++j)
+    if (restsOnSilence (lowPassLeft, sumL, n) && restsOnSilence (lowPassRight, sumR, n))
     {
-        outL[j] *= drive;
-        outR[j] *= drive;
+        clearPiece (outL, n);
+        clearPiece (outR, n);
     }
-
-    fastTanhInPlace (outL, n);
-    fastTanhInPlace (outR, n);
-    for (int j = 0; j < n; ++j)
+    else
     {
-        outL[j] = outL[j] * norm * kOutputLevel;
-        outR[j] = outR[j] * norm * kOutputLevel;
+        lowPassBlockStereo (lowPassLeft, lowPassRight, sumL, sumR, outL, outR, n);
+        saturateInPlace (outL, n, drive, norm, kOutputLevel);
+        saturateInPlace (outR, n, drive, norm, kOutputLevel);
     }
 
     addEcho (outL, outR, left, right, n, feedback, wet);
