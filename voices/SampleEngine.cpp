@@ -154,21 +154,75 @@ namespace
             sum[j] = 0.0f;
     }
 
+    /** The read of one voice at one sample: the earlier of the two frames to interpolate
+        between and the fraction toward the later one, as the voice has always worked them
+        out from its position. */
+    inline void splitPosition (double position, std::size_t& index, float& fraction) noexcept
+    {
+        index = static_cast<std::size_t> (position);
+        fraction = static_cast<float> (position - static_cast<double> (index));
+    }
+
+   #if VEMLA_AVX2_AT_RUNTIME || VEMLA_AVX2_ALWAYS
+    /** addInterpolated's loop eight samples at a time: the same operations lane by lane. */
+    template <bool intoBoth>
+    VEMLA_AVX2_FUNCTION int addInterpolatedEights (const float* frames, const double* positions, const float* envelopes,
+                                                   float gain, int count, float* sum, float* alsoSum) noexcept
+    {
+        const __m256 gains = _mm256_set1_ps (gain);
+        alignas (32) std::uint32_t index[8];
+        int j = 0;
+
+        for (; j + 8 <= count; j += 8)
+        {
+            const __m256d p0 = _mm256_loadu_pd (positions + j), p1 = _mm256_loadu_pd (positions + j + 4);
+            const __m128i i0 = _mm256_cvttpd_epi32 (p0), i1 = _mm256_cvttpd_epi32 (p1);
+            const __m256 frac = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_sub_pd (p1, _mm256_cvtepi32_pd (i1))),
+                                                 _mm256_cvtpd_ps (_mm256_sub_pd (p0, _mm256_cvtepi32_pd (i0))));
+            _mm256_store_si256 (reinterpret_cast<__m256i*> (index), _mm256_set_m128i (i1, i0));
+
+            // Both frames to interpolate between in one load; the bank's zero frame keeps it inside.
+            const auto pair = [frames, &index] (int k) noexcept
+            {
+                return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frames + index[k]));
+            };
+            const __m256 low = _mm256_castsi256_ps (_mm256_set_m128i (_mm_unpacklo_epi64 (pair (4), pair (5)),
+                                                                      _mm_unpacklo_epi64 (pair (0), pair (1))));
+            const __m256 high = _mm256_castsi256_ps (_mm256_set_m128i (_mm_unpacklo_epi64 (pair (6), pair (7)),
+                                                                       _mm_unpacklo_epi64 (pair (2), pair (3))));
+            const __m256 earlier = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+            const __m256 later = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+            const __m256 value = _mm256_add_ps (earlier, _mm256_mul_ps (_mm256_sub_ps (later, earlier), frac));
+
+            const __m256 added = _mm256_mul_ps (_mm256_mul_ps (_mm256_loadu_ps (envelopes + j), gains), value);
+            _mm256_storeu_ps (sum + j, _mm256_add_ps (_mm256_loadu_ps (sum + j), added));
+            if constexpr (intoBoth)
+                _mm256_storeu_ps (alsoSum + j, _mm256_add_ps (_mm256_loadu_ps (alsoSum + j), added));
+        }
+        return j;
+    }
+   #endif
+
     /** Adds envelope x gain x the sample read between frames at each position into sum, and
         the same into alsoSum when given: the loop of one voice, with no state carried from
-        sample to sample, so four samples go at once where the processor allows. */
+        sample to sample, so it runs four or eight samples at once where the processor allows. */
     template <bool intoBoth>
     void addInterpolated (const float* frames, const double* positions, const float* envelopes, float gain,
                           int count, float* sum, float* alsoSum) noexcept
     {
         int j = 0;
 
+       #if VEMLA_AVX2_AT_RUNTIME || VEMLA_AVX2_ALWAYS
+        if (detail::hasAvx2)
+            j = addInterpolatedEights<intoBoth> (frames, positions, envelopes, gain, count, sum, alsoSum);
+       #endif
+
        #if VEMLA_HAS_SSE2
         const __m128 gains = _mm_set1_ps (gain);
-        const auto framePair = [frames] (__m128i index) noexcept
+        alignas (16) std::uint32_t index[4];
+        const auto pair = [frames, &index] (int k) noexcept
         {
-            // Both frames to interpolate between in one load; the bank's zero frame keeps it inside.
-            return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frames + _mm_cvtsi128_si32 (index)));
+            return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frames + index[k]));
         };
 
         for (; j + 4 <= count; j += 4)
@@ -177,9 +231,10 @@ namespace
             const __m128i i01 = _mm_cvttpd_epi32 (p01), i23 = _mm_cvttpd_epi32 (p23);
             const __m128 frac = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (p01, _mm_cvtepi32_pd (i01))),
                                                _mm_cvtpd_ps (_mm_sub_pd (p23, _mm_cvtepi32_pd (i23))));
+            _mm_store_si128 (reinterpret_cast<__m128i*> (index), _mm_unpacklo_epi64 (i01, i23));
 
-            const __m128 q01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (framePair (i01), framePair (_mm_shuffle_epi32 (i01, 1))));
-            const __m128 q23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (framePair (i23), framePair (_mm_shuffle_epi32 (i23, 1))));
+            const __m128 q01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (pair (0), pair (1)));
+            const __m128 q23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (pair (2), pair (3)));
             const __m128 earlier = _mm_shuffle_ps (q01, q23, _MM_SHUFFLE (2, 0, 2, 0));
             const __m128 later = _mm_shuffle_ps (q01, q23, _MM_SHUFFLE (3, 1, 3, 1));
             const __m128 value = _mm_add_ps (earlier, _mm_mul_ps (_mm_sub_ps (later, earlier), frac));
@@ -193,8 +248,9 @@ namespace
 
         for (; j < count; ++j)
         {
-            const auto index = static_cast<std::size_t> (positions[j]);
-            const float frac = static_cast<float> (positions[j] - static_cast<double> (index));
+            std::size_t index;
+            float frac;
+            splitPosition (positions[j], index, frac);
             const float value = frames[index] + (frames[index + 1] - frames[index]) * frac;
             const float added = envelopes[j] * gain * value;
             sum[j] += added;
@@ -376,7 +432,7 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         const bool inStep = lowPassLeft.ic1 == lowPassRight.ic1 && lowPassLeft.ic2 == lowPassRight.ic2;
         const bool mono = ! anyStereo && inStep;
 
-        // The voices step their positions and envelopes in threes, then add up voice by
+        // The voices step their positions and envelopes side by side, then add up voice by
         // voice over the piece, each into the sums in the same order as sample by sample.
         Voice* group[kNumVoices];
         int grouped = 0;
@@ -385,14 +441,15 @@ void SampleEngine::render (float* left, float* right, int numSamples)
                 group[grouped++] = &voices[order[k]];
 
         VoiceSteps steps[kNumVoices];
-        for (int g = 0; g < grouped; g += 3)
+        switch (grouped)
         {
-            switch (std::min (grouped - g, 3))
-            {
-                case 1:  stepVoices<1> (group + g, n, steps + g); break;
-                case 2:  stepVoices<2> (group + g, n, steps + g); break;
-                default: stepVoices<3> (group + g, n, steps + g); break;
-            }
+            case 0:  break;
+            case 1:  stepVoices<1> (group, n, steps); break;
+            case 2:  stepVoices<2> (group, n, steps); break;
+            case 3:  stepVoices<3> (group, n, steps); break;
+            case 4:  stepVoices<4> (group, n, steps); break;
+            case 5:  stepVoices<3> (group, n, steps); stepVoices<2> (group + 3, n, steps + 3); break;
+            default: stepVoices<3> (group, n, steps); stepVoices<3> (group + 3, n, steps + 3); break;
         }
 
         float sumL[kRenderChunk], sumR[kRenderChunk];
