@@ -566,6 +566,8 @@ inline void lowPassBlockStereo (StateVariableFilter& left, StateVariableFilter& 
 
 } // namespace vemla
 
+#include <cstring>
+
 //==============================================================================
 // Eight lanes where the processor has them: chosen when the code loads on GCC and Clang,
 // always when the whole build targets AVX2.
@@ -636,11 +638,39 @@ namespace detail
 }
 #endif
 
-/** x = fastTanh (x × drive) × norm × level over a buffer, in place: the numbers of the three
-    steps done one after the other with fastTanhInPlace (groups of four from the start, the
-    last numSamples % 4 one by one), eight at a time where the processor has the registers.
-    The saturator's chain of operations is long, so wider registers, not a deeper pipeline,
-    are what make it faster.
+namespace detail
+{
+    /** fastTanhOfFour's operations on one sample in plain code, so a buffer's last samples get
+        the numbers its lanes would give them, without a call to the C library's exp. */
+    inline float fastTanhOfOne (float x) noexcept
+    {
+        constexpr float kLimit = 9.0f;
+        const float clamped = std::max (-kLimit, std::min (kLimit, x));
+        const float twoX = clamped + clamped;
+
+        const int n = static_cast<int> (twoX * 1.44269504088896341f + 64.5f) - 64;   // positive before truncation
+        const auto nf = static_cast<float> (n);
+        const float r = (twoX - nf * 0.693145751953125f) - nf * 1.428606765330187045e-06f;
+
+        float p = 1.0f / 5040.0f;
+        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+            p = p * r + c;
+
+        std::uint32_t bits;
+        std::memcpy (&bits, &p, sizeof (bits));
+        bits += static_cast<std::uint32_t> (n) << 23;   // × 2^n
+        float e;
+        std::memcpy (&e, &bits, sizeof (e));
+        const float t = (e - 1.0f) / (e + 1.0f);
+        return x != x ? x : t;
+    }
+}
+
+/** x = fastTanh (x × drive) × norm × level over a buffer, in place, every sample with the
+    operations of fastTanhOfFour (eight lanes at a time where the processor has them, four
+    where it has SSE2, one by one for the rest): within 2e-7 of fastTanhInPlace, and no
+    sample calls the C library. The saturator's chain of operations is long, so wider
+    registers, not a deeper pipeline, are what make it faster.
 */
 inline void saturateInPlace (float* data, int numSamples, float drive, float norm, float level) noexcept
 {
@@ -658,7 +688,7 @@ inline void saturateInPlace (float* data, int numSamples, float drive, float nor
     }
    #endif
     for (; i < numSamples; ++i)
-        data[i] = fastTanh (data[i] * drive) * norm * level;
+        data[i] = detail::fastTanhOfOne (data[i] * drive) * norm * level;
 }
 
 } // namespace vemla

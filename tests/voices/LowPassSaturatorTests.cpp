@@ -99,9 +99,18 @@ TEST (LowPassBlock, StereoGivesEachSideTheNumbersOfItsOwnLowBlock)
     }
 }
 
-TEST (SaturateInPlace, GivesTheNumbersOfDriveThenFastTanhInPlaceThenScale)
+#if VEMLA_HAS_SSE2
+namespace
 {
-    // Ordinary levels, the clamp, tiny values, both zeros and what a broken input brings.
+/** fastTanhOfFour of one sample, in lane 0. */
+float tanhInLanes (float x)
+{
+    return _mm_cvtss_f32 (detail::fastTanhOfFour (_mm_set_ss (x)));
+}
+
+/** Ordinary levels, the clamp, tiny values, both zeros and what a broken input brings. */
+std::vector<float> saturatorInputs()
+{
     std::vector<float> values = testSignal (300, 5u);
     for (float& v : values)
         v *= 3.0f;
@@ -109,29 +118,58 @@ TEST (SaturateInPlace, GivesTheNumbersOfDriveThenFastTanhInPlaceThenScale)
                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN() })
         values.insert (values.begin() + (long) (values.size() / 2), special);
+    for (int exponent = -40; exponent <= 5; ++exponent)
+        for (float mantissa : { 1.0f, 1.1f, 1.37f, 1.5f, 1.77f, 1.9999f })
+            for (float sign : { 1.0f, -1.0f })
+                values.push_back (sign * std::ldexp (mantissa, exponent));
+    return values;
+}
+} // namespace
 
+TEST (SaturateInPlace, GivesEverySampleTheNumbersOfTheFourLaneSaturator)
+{
+    // Also the last samples of a buffer that does not fill a group of four.
+    const auto values = saturatorInputs();
     const float drive = 2.25f, norm = 1.0231f, level = 0.85f;
     for (int length = 0; length <= 70; ++length)
     {
         for (int offset = 0; offset + length <= (int) values.size(); offset += 53)
         {
-            std::vector<float> expected (values.begin() + offset, values.begin() + offset + length);
-            std::vector<float> got = expected;
-
-            for (float& v : expected)
-                v *= drive;
-            fastTanhInPlace (expected.data(), length);
-            for (float& v : expected)
-                v = v * norm * level;
-
+            std::vector<float> got (values.begin() + offset, values.begin() + offset + length);
             saturateInPlace (got.data(), length, drive, norm, level);
             for (int i = 0; i < length; ++i)
-                ASSERT_TRUE (sameBits (got[(size_t) i], expected[(size_t) i]))
+            {
+                const float expected = tanhInLanes (values[(size_t) (offset + i)] * drive) * norm * level;
+                ASSERT_TRUE (sameBits (got[(size_t) i], expected))
                     << "length " << length << ", offset " << offset << ", sample " << i << ": " << got[(size_t) i]
-                    << " against " << expected[(size_t) i];
+                    << " against " << expected;
+            }
         }
     }
 }
+
+TEST (SaturateInPlace, StaysWithinRoundingOfFastTanhInPlace)
+{
+    const auto values = saturatorInputs();
+    for (int length : { 1, 2, 3, 5, 7, 64, 67 })
+    {
+        for (int offset = 0; offset + length <= (int) values.size(); offset += 17)
+        {
+            std::vector<float> expected (values.begin() + offset, values.begin() + offset + length);
+            std::vector<float> got = expected;
+            fastTanhInPlace (expected.data(), length);
+            saturateInPlace (got.data(), length, 1.0f, 1.0f, 1.0f);
+            for (int i = 0; i < length; ++i)
+            {
+                if (std::isnan (expected[(size_t) i]))
+                    ASSERT_TRUE (std::isnan (got[(size_t) i]));
+                else
+                    ASSERT_NEAR (got[(size_t) i], expected[(size_t) i], 4.0e-7f) << values[(size_t) (offset + i)];
+            }
+        }
+    }
+}
+#endif
 
 #if VEMLA_AVX2_AT_RUNTIME || VEMLA_AVX2_ALWAYS
 namespace
@@ -147,13 +185,7 @@ TEST (SaturateInPlace, EightLanesGiveTheNumbersOfFour)
     if (! detail::hasAvx2)
         GTEST_SKIP() << "no AVX2 on this processor";
 
-    // Every exponent from tiny to past the clamp, with varied mantissas, and both signs.
-    std::vector<float> values;
-    for (int exponent = -40; exponent <= 5; ++exponent)
-        for (float mantissa : { 1.0f, 1.1f, 1.37f, 1.5f, 1.77f, 1.9999f })
-            for (float sign : { 1.0f, -1.0f })
-                values.push_back (sign * std::ldexp (mantissa, exponent));
-    values.push_back (std::numeric_limits<float>::quiet_NaN());
+    auto values = saturatorInputs();
     while (values.size() % 8 != 0)
         values.push_back (0.5f);
 

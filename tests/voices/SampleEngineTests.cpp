@@ -359,17 +359,22 @@ public:
                 outL[j] *= drive;
                 outR[j] *= drive;
             }
-            fastTanhInPlace (outL, n);
-            fastTanhInPlace (outR, n);
             for (int j = 0; j < n; ++j)
             {
-                left[start + j] += outL[j] * norm * 0.85f;
-                right[start + j] += outR[j] * norm * 0.85f;
+                left[start + j] += saturate (outL[j]) * norm * 0.85f;
+                right[start + j] += saturate (outR[j]) * norm * 0.85f;
             }
         }
     }
 
 private:
+    /** The saturator as the voice runs it: every sample with the operations of the
+        four-lane fastTanh, also the last samples of a piece that fill no group of four. */
+    static float saturate (float x)
+    {
+        return detail::fastTanhOfOne (x);
+    }
+
     static void play (SampleEngine::Voice& v, float* sumL, float* sumR, int n)
     {
         const auto& ch0 = v.sample->channel0;
