@@ -148,10 +148,16 @@ namespace
         return sample.channel1.size() == sample.channel0.size();
     }
 
+    /** Zeroes the first n samples of a piece's buffer (one of kRenderChunk samples). */
     void clearPiece (float* sum, int n) noexcept
     {
+       #if VEMLA_HAS_SSE2
+        for (int j = 0; j < n; j += 4)   // whole groups of four stay inside the buffer
+            _mm_storeu_ps (sum + j, _mm_setzero_ps());
+       #else
         for (int j = 0; j < n; ++j)
             sum[j] = 0.0f;
+       #endif
     }
 
     /** The read of one voice at one sample: the earlier of the two frames to interpolate
