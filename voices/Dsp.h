@@ -521,8 +521,10 @@ namespace detail
 #endif
 
 /** The low-pass of a whole buffer with the very numbers filter.lowBlock gives, in fewer
-    instructions where the processor allows. */
-inline void lowPassBlock (StateVariableFilter& filter, const float* in, float* out, int n) noexcept
+    instructions where the processor allows. alongside() is called once for every four
+    samples: other work with a chain of its own runs there while the filter's chain waits. */
+template <typename Alongside>
+inline void lowPassBlock (StateVariableFilter& filter, const float* in, float* out, int n, Alongside&& alongside) noexcept
 {
    #if VEMLA_HAS_SSE2
     detail::LowPassFourLanes lanes (filter);
@@ -532,17 +534,27 @@ inline void lowPassBlock (StateVariableFilter& filter, const float* in, float* o
         const __m128 y01 = lanes.twoSteps (in[i], in[i + 1]);
         const __m128 y23 = lanes.twoSteps (in[i + 2], in[i + 3]);
         _mm_storeu_ps (out + i, _mm_movelh_ps (y01, y23));
+        alongside();
     }
     lanes.finish (filter, in, out, i, n);
    #else
+    for (int i = 0; i + 4 <= n; i += 4)
+        alongside();
     filter.lowBlock (in, out, n);
    #endif
 }
 
+inline void lowPassBlock (StateVariableFilter& filter, const float* in, float* out, int n) noexcept
+{
+    lowPassBlock (filter, in, out, n, [] {});
+}
+
 /** lowPassBlock of a left and a right low-pass side by side, so each side's chain of steps
     runs while the other's waits. */
+template <typename Alongside>
 inline void lowPassBlockStereo (StateVariableFilter& left, StateVariableFilter& right,
-                                const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n) noexcept
+                                const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
+                                Alongside&& alongside) noexcept
 {
    #if VEMLA_HAS_SSE2
     detail::LowPassFourLanes l (left), r (right);
@@ -555,13 +567,22 @@ inline void lowPassBlockStereo (StateVariableFilter& left, StateVariableFilter& 
         const __m128 r23 = r.twoSteps (inRight[i + 2], inRight[i + 3]);
         _mm_storeu_ps (outLeft + i, _mm_movelh_ps (l01, l23));
         _mm_storeu_ps (outRight + i, _mm_movelh_ps (r01, r23));
+        alongside();
     }
     l.finish (left, inLeft, outLeft, i, n);
     r.finish (right, inRight, outRight, i, n);
    #else
+    for (int i = 0; i + 4 <= n; i += 4)
+        alongside();
     left.lowBlock (inLeft, outLeft, n);
     right.lowBlock (inRight, outRight, n);
    #endif
+}
+
+inline void lowPassBlockStereo (StateVariableFilter& left, StateVariableFilter& right,
+                                const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n) noexcept
+{
+    lowPassBlockStereo (left, right, inLeft, inRight, outLeft, outRight, n, [] {});
 }
 
 } // namespace vemla

@@ -323,6 +323,99 @@ void SampleEngine::stepVoices (Voice* const* group, int n, VoiceSteps* steps) no
     }
 }
 
+template <int count>
+struct SampleEngine::StepsAlongside
+{
+    StepsAlongside (Voice* const* group, VoiceSteps* stepsOut, int pieceLength) noexcept
+        : steps (stepsOut), length (pieceLength)
+    {
+        constexpr int kWholePiece = kRenderChunk + 1;
+        for (int k = 0; k < count; ++k)
+        {
+            const Voice& v = *group[k];
+            factor[k] = later[k] = v.releaseFactor;
+            change[k] = 0;
+            if (v.choked)
+            {
+                factor[k] = later[k] = v.chokeFactor;
+                change[k] = kWholePiece;
+            }
+            else if (v.gate != 0)
+            {
+                factor[k] = v.decayFactor;
+                change[k] = v.gate > 0 ? v.gate : kWholePiece;
+            }
+            position[k] = v.position;
+            envelope[k] = v.envelope;
+            rate[k] = v.rate;
+            steps[k].positions[0] = position[k];
+            steps[k].envelopes[0] = envelope[k];
+        }
+    }
+
+    void stepUntil (int until) noexcept
+    {
+        for (; next < until; ++next)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                position[k] += rate[k];
+                envelope[k] *= next < change[k] ? factor[k] : later[k];
+                steps[k].positions[next + 1] = position[k];
+                steps[k].envelopes[next + 1] = envelope[k];
+            }
+        }
+    }
+
+    void operator()() noexcept   { stepUntil (std::min (next + 4, length)); }
+
+    VoiceSteps* steps;
+    int length, next = 0;
+    double position[count], rate[count];
+    float envelope[count], factor[count], later[count];
+    int change[count];
+};
+
+void SampleEngine::finishPiece (bool mono, const float* sumL, const float* sumR, float* left, float* right, int n, float drive,
+                                float norm, float feedback, float wet, Voice* const* next, int nextCount, int nextLength,
+                                VoiceSteps* nextSteps) noexcept
+{
+    const auto finish = [&] (auto&& alongside)
+    {
+        if (mono)
+            finishMonoPiece (sumL, left, right, n, drive, norm, feedback, wet, alongside);
+        else
+            finishStereoPiece (sumL, sumR, left, right, n, drive, norm, feedback, wet, alongside);
+    };
+
+    if (nextLength > 0 && (nextCount == 1 || nextCount == 2))
+    {
+        if (nextCount == 1)
+        {
+            StepsAlongside<1> steps (next, nextSteps, nextLength);
+            finish (steps);
+            steps.stepUntil (nextLength);
+        }
+        else
+        {
+            StepsAlongside<2> steps (next, nextSteps, nextLength);
+            finish (steps);
+            steps.stepUntil (nextLength);
+        }
+        return;
+    }
+
+    switch (nextLength > 0 ? nextCount : 0)
+    {
+        case 0:  break;
+        case 3:  stepVoices<3> (next, nextLength, nextSteps); break;
+        case 4:  stepVoices<4> (next, nextLength, nextSteps); break;
+        case 5:  stepVoices<3> (next, nextLength, nextSteps); stepVoices<2> (next + 3, nextLength, nextSteps + 3); break;
+        default: stepVoices<3> (next, nextLength, nextSteps); stepVoices<3> (next + 3, nextLength, nextSteps + 3); break;
+    }
+    finish ([] {});
+}
+
 int SampleEngine::settleVoice (Voice& v, int n, const VoiceSteps& steps) noexcept
 {
     // The voice ends before a position whose next frame lies past the sample, or after the
@@ -425,6 +518,36 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         order[at] = i;
     }
 
+    // The voices step their positions and envelopes side by side, then add up voice by
+    // voice over the piece, each into the sums in the same order as sample by sample.
+    const auto gather = [this, &order, playing] (Voice** group, VoiceSteps* steps) noexcept
+    {
+        int count = 0;
+        for (int k = 0; k < playing; ++k)
+            if (voices[order[k]].active)
+                group[count++] = &voices[order[k]];
+        (void) steps;
+        return count;
+    };
+
+    Voice* groups[2][kNumVoices];
+    VoiceSteps steps[2][kNumVoices];
+    int current = 0;
+    int grouped = gather (groups[0], steps[0]);
+    {
+        const int n = std::min (numSamples, kRenderChunk);
+        switch (grouped)
+        {
+            case 0:  break;
+            case 1:  stepVoices<1> (groups[0], n, steps[0]); break;
+            case 2:  stepVoices<2> (groups[0], n, steps[0]); break;
+            case 3:  stepVoices<3> (groups[0], n, steps[0]); break;
+            case 4:  stepVoices<4> (groups[0], n, steps[0]); break;
+            case 5:  stepVoices<3> (groups[0], n, steps[0]); stepVoices<2> (groups[0] + 3, n, steps[0] + 3); break;
+            default: stepVoices<3> (groups[0], n, steps[0]); stepVoices<3> (groups[0] + 3, n, steps[0] + 3); break;
+        }
+    }
+
     for (int start = 0; start < numSamples; start += kRenderChunk)
     {
         const int n = std::min (numSamples - start, kRenderChunk);
@@ -438,26 +561,6 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         const bool inStep = lowPassLeft.ic1 == lowPassRight.ic1 && lowPassLeft.ic2 == lowPassRight.ic2;
         const bool mono = ! anyStereo && inStep;
 
-        // The voices step their positions and envelopes side by side, then add up voice by
-        // voice over the piece, each into the sums in the same order as sample by sample.
-        Voice* group[kNumVoices];
-        int grouped = 0;
-        for (int k = 0; k < playing; ++k)
-            if (voices[order[k]].active)
-                group[grouped++] = &voices[order[k]];
-
-        VoiceSteps steps[kNumVoices];
-        switch (grouped)
-        {
-            case 0:  break;
-            case 1:  stepVoices<1> (group, n, steps); break;
-            case 2:  stepVoices<2> (group, n, steps); break;
-            case 3:  stepVoices<3> (group, n, steps); break;
-            case 4:  stepVoices<4> (group, n, steps); break;
-            case 5:  stepVoices<3> (group, n, steps); stepVoices<2> (group + 3, n, steps + 3); break;
-            default: stepVoices<3> (group, n, steps); stepVoices<3> (group + 3, n, steps + 3); break;
-        }
-
         float sumL[kRenderChunk], sumR[kRenderChunk];
         clearPiece (sumL, n);
         if (! mono)
@@ -465,14 +568,16 @@ void SampleEngine::render (float* left, float* right, int numSamples)
 
         for (int k = 0; k < grouped; ++k)
         {
-            const int count = settleVoice (*group[k], n, steps[k]);
-            addVoice (*group[k], steps[k], count, sumL, mono ? nullptr : sumR);
+            const int count = settleVoice (*groups[current][k], n, steps[current][k]);
+            addVoice (*groups[current][k], steps[current][k], count, sumL, mono ? nullptr : sumR);
         }
 
-        if (mono)
-            finishMonoPiece (sumL, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
-        else
-            finishStereoPiece (sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
+        // The next piece's voices step while this piece's filter works.
+        const int nextLength = std::min (numSamples - start - n, kRenderChunk);
+        current = 1 - current;
+        grouped = gather (groups[current], steps[current]);
+        finishPiece (mono, sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet,
+                     groups[current], grouped, nextLength, steps[current]);
     }
 }
 
@@ -490,7 +595,9 @@ namespace
     }
 }
 
-void SampleEngine::finishMonoPiece (const float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+template <typename Alongside>
+void SampleEngine::finishMonoPiece (const float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet,
+                                    Alongside&& alongside) noexcept
 {
     // Silence through a filter at rest and the saturator stays exactly zero: only the echo has work.
     float out[kRenderChunk];
@@ -498,7 +605,7 @@ void SampleEngine::finishMonoPiece (const float* sum, float* left, float* right,
         clearPiece (out, n);
     else
     {
-        lowPassBlock (lowPassLeft, sum, out, n);
+        lowPassBlock (lowPassLeft, sum, out, n, alongside);
         saturateInPlace (out, n, drive, norm, kOutputLevel);
     }
 
@@ -509,7 +616,9 @@ void SampleEngine::finishMonoPiece (const float* sum, float* left, float* right,
     addEcho (out, out, left, right, n, feedback, wet);
 }
 
-void SampleEngine::finishStereoPiece (const float* sumL, const float* sumR, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+template <typename Alongside>
+void SampleEngine::finishStereoPiece (const float* sumL, const float* sumR, float* left, float* right, int n, float drive, float norm,
+                                      float feedback, float wet, Alongside&& alongside) noexcept
 {
     float outL[kRenderChunk], outR[kRenderChunk];
     if (restsOnSilence (lowPassLeft, sumL, n) && restsOnSilence (lowPassRight, sumR, n))
@@ -519,7 +628,7 @@ void SampleEngine::finishStereoPiece (const float* sumL, const float* sumR, floa
     }
     else
     {
-        lowPassBlockStereo (lowPassLeft, lowPassRight, sumL, sumR, outL, outR, n);
+        lowPassBlockStereo (lowPassLeft, lowPassRight, sumL, sumR, outL, outR, n, alongside);
         saturateInPlace (outL, n, drive, norm, kOutputLevel);
         saturateInPlace (outR, n, drive, norm, kOutputLevel);
     }

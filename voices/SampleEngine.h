@@ -86,6 +86,12 @@ private:
     template <int count>
     static void stepVoices (Voice* const* group, int n, VoiceSteps* steps) noexcept;
 
+    /** The steps of one or two voices over a piece, worked out four samples at a time
+        alongside the previous piece's filter, whose chain of steps leaves the processor
+        waiting: the same numbers as stepVoices. */
+    template <int count>
+    struct StepsAlongside;
+
     /** Ends a voice where its steps say it ends, moves it on past the samples it plays and
         returns how many of the n it plays. */
     static int settleVoice (Voice& v, int n, const VoiceSteps& steps) noexcept;
@@ -94,9 +100,20 @@ private:
         when sumRight is null. */
     static void addVoice (const Voice& v, const VoiceSteps& steps, int count, float* sumLeft, float* sumRight) noexcept;
 
-    /** Filter, saturator and echo of one piece whose sums are equal on both sides. */
-    void finishMonoPiece (const float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept;
-    void finishStereoPiece (const float* sumL, const float* sumR, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept;
+    /** Filter, saturator and echo of one piece whose sums are equal on both sides;
+        alongside() runs once for every four samples of the filter. */
+    template <typename Alongside>
+    void finishMonoPiece (const float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet,
+                          Alongside&& alongside) noexcept;
+    template <typename Alongside>
+    void finishStereoPiece (const float* sumL, const float* sumR, float* left, float* right, int n, float drive, float norm,
+                            float feedback, float wet, Alongside&& alongside) noexcept;
+
+    /** Finishes a piece with the next piece's voices stepped alongside its filter, or
+        before it when there are more than two. */
+    void finishPiece (bool mono, const float* sumL, const float* sumR, float* left, float* right, int n, float drive,
+                      float norm, float feedback, float wet, Voice* const* next, int nextCount, int nextLength,
+                      VoiceSteps* nextSteps) noexcept;
     void addEcho (const float* outL, const float* outR, float* left, float* right, int n, float feedback, float wet) noexcept;
 
     const int kind;
