@@ -420,4 +420,296 @@ inline float morphOscillatorTick (float* phase, float increment, float morph, fl
     return saw + morph * (pulse - saw);
 }
 
+//==============================================================================
+/** The coefficients of StateVariableFilter::lowBlock's two-sample recurrence, for loops that
+    step the low-pass in other ways: the same formulas, so the same numbers.
+*/
+struct LowPassSteps
+{
+    explicit LowPassSteps (const StateVariableFilter& filter) noexcept
+    {
+        // Output = c . s + d x and s' = M s + b x, as in lowBlock.
+        const float a1 = filter.a1, a2 = filter.a2, a3 = filter.a3;
+        c1 = a2;
+        c2 = 1.0f - a3;
+        d = a3;
+        m11 = 2.0f * a1 - 1.0f;
+        m12 = -2.0f * a2;
+        m21 = 2.0f * a2;
+        m22 = 1.0f - 2.0f * a3;
+        b1 = 2.0f * a2;
+        b2 = 2.0f * a3;
+        p11 = m11 * m11 + m12 * m21;
+        p12 = m11 * m12 + m12 * m22;
+        p21 = m21 * m11 + m22 * m21;
+        p22 = m21 * m12 + m22 * m22;
+        q1 = m11 * b1 + m12 * b2;
+        q2 = m21 * b1 + m22 * b2;
+        e1 = c1 * m11 + c2 * m21;
+        e2 = c1 * m12 + c2 * m22;
+        f = c1 * b1 + c2 * b2;
+    }
+
+    /** One sample, as lowBlock steps the last sample of an odd count. */
+    float oneStep (float& s1, float& s2, float x) const noexcept
+    {
+        const float y = c1 * s1 + c2 * s2 + d * x;
+        const float next1 = m11 * s1 + m12 * s2 + b1 * x;
+        const float next2 = m21 * s1 + m22 * s2 + b2 * x;
+        s1 = next1;
+        s2 = next2;
+        return y;
+    }
+
+    float c1, c2, d, m11, m12, m21, m22, b1, b2, p11, p12, p21, p22, q1, q2, e1, e2, f;
+};
+
+#if VEMLA_HAS_SSE2
+namespace detail
+{
+    /** lowBlock's two-sample step with its four sums (two outputs, two next states) in the
+        lanes of one register: each lane adds the same products in the same order as the
+        scalar step, so the numbers are the same, from about half the instructions. */
+    class LowPassFourLanes
+    {
+    public:
+        explicit LowPassFourLanes (const StateVariableFilter& filter) noexcept
+            : steps (filter),
+              onState1 (_mm_setr_ps (steps.c1, steps.e1, steps.p11, steps.p21)),
+              onState2 (_mm_setr_ps (steps.c2, steps.e2, steps.p12, steps.p22)),
+              onFirst (_mm_setr_ps (steps.d, steps.f, steps.q1, steps.q2)),
+              onSecond (_mm_setr_ps (0.0f, steps.d, steps.b1, steps.b2)),
+              firstOnly (_mm_set_ss (steps.d)),
+              lanes (_mm_setr_ps (0.0f, 0.0f, filter.ic1, filter.ic2))
+        {
+        }
+
+        /** Steps two samples; the two outputs are in the low lanes of the result. */
+        __m128 twoSteps (float x0, float x1) noexcept
+        {
+            const __m128 first = _mm_set1_ps (x0), second = _mm_set1_ps (x1);
+            // The first output takes d x0 alone, not d x0 + 0 x1.
+            const __m128 input = _mm_move_ss (_mm_add_ps (_mm_mul_ps (onFirst, first), _mm_mul_ps (onSecond, second)),
+                                              _mm_mul_ss (firstOnly, first));
+            const __m128 s1 = _mm_shuffle_ps (lanes, lanes, _MM_SHUFFLE (2, 2, 2, 2));
+            const __m128 s2 = _mm_shuffle_ps (lanes, lanes, _MM_SHUFFLE (3, 3, 3, 3));
+            lanes = _mm_add_ps (_mm_add_ps (_mm_mul_ps (onState1, s1), _mm_mul_ps (onState2, s2)), input);
+            return lanes;
+        }
+
+        /** Steps what is left of a buffer the way lowBlock ends one, and stores the state. */
+        void finish (StateVariableFilter& filter, const float* in, float* out, int i, int n) noexcept
+        {
+            for (; i + 2 <= n; i += 2)
+                _mm_storel_pi (reinterpret_cast<__m64*> (out + i), twoSteps (in[i], in[i + 1]));
+
+            alignas (16) float state[4];
+            _mm_store_ps (state, lanes);
+            float s1 = state[2], s2 = state[3];
+            if (i < n)
+                out[i] = steps.oneStep (s1, s2, in[i]);
+            filter.ic1 = s1;
+            filter.ic2 = s2;
+        }
+
+    private:
+        const LowPassSteps steps;
+        const __m128 onState1, onState2, onFirst, onSecond, firstOnly;
+        __m128 lanes;   // the last two outputs, then the two states
+    };
+}
+#endif
+
+/** The low-pass of a whole buffer with the very numbers filter.lowBlock gives, in fewer
+    instructions where the processor allows. alongside() is called once for every four
+    samples: other work with a chain of its own runs there while the filter's chain waits. */
+template <typename Alongside>
+inline void lowPassBlock (StateVariableFilter& filter, const float* in, float* out, int n, Alongside&& alongside) noexcept
+{
+   #if VEMLA_HAS_SSE2
+    detail::LowPassFourLanes lanes (filter);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 y01 = lanes.twoSteps (in[i], in[i + 1]);
+        const __m128 y23 = lanes.twoSteps (in[i + 2], in[i + 3]);
+        _mm_storeu_ps (out + i, _mm_movelh_ps (y01, y23));
+        alongside();
+    }
+    lanes.finish (filter, in, out, i, n);
+   #else
+    for (int i = 0; i + 4 <= n; i += 4)
+        alongside();
+    filter.lowBlock (in, out, n);
+   #endif
+}
+
+inline void lowPassBlock (StateVariableFilter& filter, const float* in, float* out, int n) noexcept
+{
+    lowPassBlock (filter, in, out, n, [] {});
+}
+
+/** lowPassBlock of a left and a right low-pass side by side, so each side's chain of steps
+    runs while the other's waits. */
+template <typename Alongside>
+inline void lowPassBlockStereo (StateVariableFilter& left, StateVariableFilter& right,
+                                const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n,
+                                Alongside&& alongside) noexcept
+{
+   #if VEMLA_HAS_SSE2
+    detail::LowPassFourLanes l (left), r (right);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 l01 = l.twoSteps (inLeft[i], inLeft[i + 1]);
+        const __m128 r01 = r.twoSteps (inRight[i], inRight[i + 1]);
+        const __m128 l23 = l.twoSteps (inLeft[i + 2], inLeft[i + 3]);
+        const __m128 r23 = r.twoSteps (inRight[i + 2], inRight[i + 3]);
+        _mm_storeu_ps (outLeft + i, _mm_movelh_ps (l01, l23));
+        _mm_storeu_ps (outRight + i, _mm_movelh_ps (r01, r23));
+        alongside();
+    }
+    l.finish (left, inLeft, outLeft, i, n);
+    r.finish (right, inRight, outRight, i, n);
+   #else
+    for (int i = 0; i + 4 <= n; i += 4)
+        alongside();
+    left.lowBlock (inLeft, outLeft, n);
+    right.lowBlock (inRight, outRight, n);
+   #endif
+}
+
+inline void lowPassBlockStereo (StateVariableFilter& left, StateVariableFilter& right,
+                                const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n) noexcept
+{
+    lowPassBlockStereo (left, right, inLeft, inRight, outLeft, outRight, n, [] {});
+}
+
+} // namespace vemla
+
+#include <cstring>
+
+//==============================================================================
+// Eight lanes where the processor has them: chosen when the code loads on GCC and Clang,
+// always when the whole build targets AVX2.
+#if VEMLA_HAS_SSE2 && (defined (__GNUC__) || defined (__clang__)) && ! defined (__AVX2__)
+ #include <immintrin.h>
+ #define VEMLA_AVX2_AT_RUNTIME 1
+ #define VEMLA_AVX2_FUNCTION __attribute__ ((target ("avx2")))
+#elif defined (__AVX2__)
+ #include <immintrin.h>
+ #define VEMLA_AVX2_ALWAYS 1
+ #define VEMLA_AVX2_FUNCTION
+#endif
+
+namespace vemla
+{
+
+#if VEMLA_AVX2_AT_RUNTIME || VEMLA_AVX2_ALWAYS
+namespace detail
+{
+   #if VEMLA_AVX2_AT_RUNTIME
+    inline bool detectAvx2() noexcept
+    {
+        __builtin_cpu_init();   // may run before the library's own start-up code
+        return __builtin_cpu_supports ("avx2");
+    }
+
+    /** Read once when the program or plug-in loads, so the audio thread never waits on it. */
+    inline const bool hasAvx2 = detectAvx2();
+   #else
+    inline constexpr bool hasAvx2 = true;
+   #endif
+
+    /** fastTanhOfFour of eight samples: the same operations lane by lane, so the same numbers. */
+    VEMLA_AVX2_FUNCTION inline __m256 fastTanhOfEight (__m256 x) noexcept
+    {
+        const __m256 limit = _mm256_set1_ps (9.0f);
+        const __m256 clamped = _mm256_max_ps (_mm256_sub_ps (_mm256_setzero_ps(), limit), _mm256_min_ps (limit, x));
+        const __m256 twoX = _mm256_add_ps (clamped, clamped);
+
+        const __m256i n = _mm256_sub_epi32 (_mm256_cvttps_epi32 (_mm256_add_ps (_mm256_mul_ps (twoX, _mm256_set1_ps (1.44269504088896341f)),
+                                                                                _mm256_set1_ps (64.5f))),
+                                            _mm256_set1_epi32 (64));
+        const __m256 nf = _mm256_cvtepi32_ps (n);
+        const __m256 r = _mm256_sub_ps (_mm256_sub_ps (twoX, _mm256_mul_ps (nf, _mm256_set1_ps (0.693145751953125f))),
+                                        _mm256_mul_ps (nf, _mm256_set1_ps (1.428606765330187045e-06f)));
+
+        __m256 p = _mm256_set1_ps (1.0f / 5040.0f);
+        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+            p = _mm256_add_ps (_mm256_mul_ps (p, r), _mm256_set1_ps (c));
+
+        const __m256 e = _mm256_castsi256_ps (_mm256_add_epi32 (_mm256_castps_si256 (p), _mm256_slli_epi32 (n, 23)));
+        const __m256 one = _mm256_set1_ps (1.0f);
+        const __m256 t = _mm256_div_ps (_mm256_sub_ps (e, one), _mm256_add_ps (e, one));
+        return _mm256_blendv_ps (t, x, _mm256_cmp_ps (x, x, _CMP_UNORD_Q));
+    }
+
+    VEMLA_AVX2_FUNCTION inline int saturateEights (float* data, int numSamples, float drive, float norm, float level) noexcept
+    {
+        const __m256 driveGain = _mm256_set1_ps (drive), normGain = _mm256_set1_ps (norm), levelGain = _mm256_set1_ps (level);
+        int i = 0;
+        for (; i + 8 <= numSamples; i += 8)
+        {
+            const __m256 t = fastTanhOfEight (_mm256_mul_ps (_mm256_loadu_ps (data + i), driveGain));
+            _mm256_storeu_ps (data + i, _mm256_mul_ps (_mm256_mul_ps (t, normGain), levelGain));
+        }
+        return i;
+    }
+}
+#endif
+
+namespace detail
+{
+    /** fastTanhOfFour's operations on one sample in plain code, so a buffer's last samples get
+        the numbers its lanes would give them, without a call to the C library's exp. */
+    inline float fastTanhOfOne (float x) noexcept
+    {
+        constexpr float kLimit = 9.0f;
+        const float clamped = std::max (-kLimit, std::min (kLimit, x));
+        const float twoX = clamped + clamped;
+
+        const int n = static_cast<int> (twoX * 1.44269504088896341f + 64.5f) - 64;   // positive before truncation
+        const auto nf = static_cast<float> (n);
+        const float r = (twoX - nf * 0.693145751953125f) - nf * 1.428606765330187045e-06f;
+
+        float p = 1.0f / 5040.0f;
+        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+            p = p * r + c;
+
+        std::uint32_t bits;
+        std::memcpy (&bits, &p, sizeof (bits));
+        bits += static_cast<std::uint32_t> (n) << 23;   // × 2^n
+        float e;
+        std::memcpy (&e, &bits, sizeof (e));
+        const float t = (e - 1.0f) / (e + 1.0f);
+        return x != x ? x : t;
+    }
+}
+
+/** x = fastTanh (x × drive) × norm × level over a buffer, in place, every sample with the
+    operations of fastTanhOfFour (eight lanes at a time where the processor has them, four
+    where it has SSE2, one by one for the rest): within 2e-7 of fastTanhInPlace, and no
+    sample calls the C library. The saturator's chain of operations is long, so wider
+    registers, not a deeper pipeline, are what make it faster.
+*/
+inline void saturateInPlace (float* data, int numSamples, float drive, float norm, float level) noexcept
+{
+    int i = 0;
+   #if VEMLA_AVX2_AT_RUNTIME || VEMLA_AVX2_ALWAYS
+    if (detail::hasAvx2)
+        i = detail::saturateEights (data, numSamples, drive, norm, level);
+   #endif
+   #if VEMLA_HAS_SSE2
+    const __m128 driveGain = _mm_set1_ps (drive), normGain = _mm_set1_ps (norm), levelGain = _mm_set1_ps (level);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 t = detail::fastTanhOfFour (_mm_mul_ps (_mm_loadu_ps (data + i), driveGain));
+        _mm_storeu_ps (data + i, _mm_mul_ps (_mm_mul_ps (t, normGain), levelGain));
+    }
+   #endif
+    for (; i < numSamples; ++i)
+        data[i] = detail::fastTanhOfOne (data[i] * drive) * norm * level;
+}
+
 } // namespace vemla

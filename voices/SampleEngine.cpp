@@ -147,63 +147,319 @@ namespace
     {
         return sample.channel1.size() == sample.channel0.size();
     }
+
+    /** Zeroes the first n samples of a piece's buffer (one of kRenderChunk samples). */
+    void clearPiece (float* sum, int n) noexcept
+    {
+       #if VEMLA_HAS_SSE2
+        for (int j = 0; j < n; j += 4)   // whole groups of four stay inside the buffer
+            _mm_storeu_ps (sum + j, _mm_setzero_ps());
+       #else
+        for (int j = 0; j < n; ++j)
+            sum[j] = 0.0f;
+       #endif
+    }
+
+    /** The read of one voice at one sample: the earlier of the two frames to interpolate
+        between and the fraction toward the later one, as the voice has always worked them
+        out from its position. */
+    inline void splitPosition (double position, std::size_t& index, float& fraction) noexcept
+    {
+        index = static_cast<std::size_t> (position);
+        fraction = static_cast<float> (position - static_cast<double> (index));
+    }
+
+   #if VEMLA_AVX2_AT_RUNTIME || VEMLA_AVX2_ALWAYS
+    /** addInterpolated's loop eight samples at a time: the same operations lane by lane. */
+    template <bool intoBoth>
+    VEMLA_AVX2_FUNCTION int addInterpolatedEights (const float* frames, const double* positions, const float* envelopes,
+                                                   float gain, int count, float* sum, float* alsoSum) noexcept
+    {
+        const __m256 gains = _mm256_set1_ps (gain);
+        alignas (32) std::uint32_t index[8];
+        int j = 0;
+
+        for (; j + 8 <= count; j += 8)
+        {
+            const __m256d p0 = _mm256_loadu_pd (positions + j), p1 = _mm256_loadu_pd (positions + j + 4);
+            const __m128i i0 = _mm256_cvttpd_epi32 (p0), i1 = _mm256_cvttpd_epi32 (p1);
+            const __m256 frac = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_sub_pd (p1, _mm256_cvtepi32_pd (i1))),
+                                                 _mm256_cvtpd_ps (_mm256_sub_pd (p0, _mm256_cvtepi32_pd (i0))));
+            _mm256_store_si256 (reinterpret_cast<__m256i*> (index), _mm256_set_m128i (i1, i0));
+
+            // Both frames to interpolate between in one load; the bank's zero frame keeps it inside.
+            const auto pair = [frames, &index] (int k) noexcept
+            {
+                return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frames + index[k]));
+            };
+            const __m256 low = _mm256_castsi256_ps (_mm256_set_m128i (_mm_unpacklo_epi64 (pair (4), pair (5)),
+                                                                      _mm_unpacklo_epi64 (pair (0), pair (1))));
+            const __m256 high = _mm256_castsi256_ps (_mm256_set_m128i (_mm_unpacklo_epi64 (pair (6), pair (7)),
+                                                                       _mm_unpacklo_epi64 (pair (2), pair (3))));
+            const __m256 earlier = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+            const __m256 later = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+            const __m256 value = _mm256_add_ps (earlier, _mm256_mul_ps (_mm256_sub_ps (later, earlier), frac));
+
+            const __m256 added = _mm256_mul_ps (_mm256_mul_ps (_mm256_loadu_ps (envelopes + j), gains), value);
+            _mm256_storeu_ps (sum + j, _mm256_add_ps (_mm256_loadu_ps (sum + j), added));
+            if constexpr (intoBoth)
+                _mm256_storeu_ps (alsoSum + j, _mm256_add_ps (_mm256_loadu_ps (alsoSum + j), added));
+        }
+        return j;
+    }
+   #endif
+
+    /** Adds envelope x gain x the sample read between frames at each position into sum, and
+        the same into alsoSum when given: the loop of one voice, with no state carried from
+        sample to sample, so it runs four or eight samples at once where the processor allows. */
+    template <bool intoBoth>
+    void addInterpolated (const float* frames, const double* positions, const float* envelopes, float gain,
+                          int count, float* sum, float* alsoSum) noexcept
+    {
+        int j = 0;
+
+       #if VEMLA_AVX2_AT_RUNTIME || VEMLA_AVX2_ALWAYS
+        if (detail::hasAvx2)
+            j = addInterpolatedEights<intoBoth> (frames, positions, envelopes, gain, count, sum, alsoSum);
+       #endif
+
+       #if VEMLA_HAS_SSE2
+        const __m128 gains = _mm_set1_ps (gain);
+        alignas (16) std::uint32_t index[4];
+        const auto pair = [frames, &index] (int k) noexcept
+        {
+            return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frames + index[k]));
+        };
+
+        for (; j + 4 <= count; j += 4)
+        {
+            const __m128d p01 = _mm_loadu_pd (positions + j), p23 = _mm_loadu_pd (positions + j + 2);
+            const __m128i i01 = _mm_cvttpd_epi32 (p01), i23 = _mm_cvttpd_epi32 (p23);
+            const __m128 frac = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (p01, _mm_cvtepi32_pd (i01))),
+                                               _mm_cvtpd_ps (_mm_sub_pd (p23, _mm_cvtepi32_pd (i23))));
+            _mm_store_si128 (reinterpret_cast<__m128i*> (index), _mm_unpacklo_epi64 (i01, i23));
+
+            const __m128 q01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (pair (0), pair (1)));
+            const __m128 q23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (pair (2), pair (3)));
+            const __m128 earlier = _mm_shuffle_ps (q01, q23, _MM_SHUFFLE (2, 0, 2, 0));
+            const __m128 later = _mm_shuffle_ps (q01, q23, _MM_SHUFFLE (3, 1, 3, 1));
+            const __m128 value = _mm_add_ps (earlier, _mm_mul_ps (_mm_sub_ps (later, earlier), frac));
+
+            const __m128 added = _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (envelopes + j), gains), value);
+            _mm_storeu_ps (sum + j, _mm_add_ps (_mm_loadu_ps (sum + j), added));
+            if constexpr (intoBoth)
+                _mm_storeu_ps (alsoSum + j, _mm_add_ps (_mm_loadu_ps (alsoSum + j), added));
+        }
+       #endif
+
+        for (; j < count; ++j)
+        {
+            std::size_t index;
+            float frac;
+            splitPosition (positions[j], index, frac);
+            const float value = frames[index] + (frames[index + 1] - frames[index]) * frac;
+            const float added = envelopes[j] * gain * value;
+            sum[j] += added;
+            if constexpr (intoBoth)
+                alsoSum[j] += added;
+        }
+    }
 }
 
-template <bool stereo>
-void SampleEngine::playVoice (Voice& v, float* sumLeft, float* sumRight, int numSamples) noexcept
+template <int count>
+void SampleEngine::stepVoices (Voice* const* group, int n, VoiceSteps* steps) noexcept
 {
-    const float* ch0 = v.sample->channel0.data();
-    const auto frames = v.sample->channel0.size();
-    const float* ch1 = stereo && playsInStereo (*v.sample) ? v.sample->channel1.data() : ch0;   // mono plays on both sides
+    double position[count], rate[count];
+    float envelope[count], factor[count], later[count];
+    int change[count];
 
-    double position = v.position;
-    float envelope = v.envelope;
-    int gate = v.gate;
-
-    for (int j = 0; j < numSamples; ++j)
+    for (int k = 0; k < count; ++k)
     {
-        const auto index = static_cast<std::size_t> (position);
-        if (index + 1 >= frames)
-        {
-            v.active = false;
-            break;
-        }
+        const Voice& v = *group[k];
 
-        // The bank appends a zero frame, so index + 1 is always readable.
-        const float frac = static_cast<float> (position - static_cast<double> (index));
-        const float l = ch0[index] + (ch0[index + 1] - ch0[index]) * frac;
-
-        position += v.rate;
-        sumLeft[j] += envelope * v.gain * l;
-
-        if constexpr (stereo)
-        {
-            const float r = ch1[index] + (ch1[index + 1] - ch1[index]) * frac;
-            sumRight[j] += envelope * v.gain * r;
-        }
-
+        // The envelope's factor changes at most once in a piece: where a held note's gate runs out.
+        factor[k] = later[k] = v.releaseFactor;
+        change[k] = 0;
         if (v.choked)
-            envelope *= v.chokeFactor;
-        else if (gate > 0)
         {
-            --gate;
-            envelope *= v.decayFactor;
+            factor[k] = later[k] = v.chokeFactor;
+            change[k] = n;
         }
-        else if (gate < 0)
-            envelope *= v.decayFactor;
-        else
-            envelope *= v.releaseFactor;
-
-        if (envelope < kSilentEnvelope)
+        else if (v.gate != 0)
         {
-            v.active = false;
-            break;
+            factor[k] = v.decayFactor;
+            change[k] = v.gate > 0 ? std::min (v.gate, n) : n;
+        }
+
+        position[k] = v.position;
+        envelope[k] = v.envelope;
+        rate[k] = v.rate;
+        steps[k].positions[0] = position[k];
+        steps[k].envelopes[0] = envelope[k];
+    }
+
+    for (int j = 0; j < n;)
+    {
+        // Up to the next sample where some voice's gate runs out, every factor holds.
+        int end = n;
+        float now[count];
+        for (int k = 0; k < count; ++k)
+        {
+            if (change[k] > j)
+                end = std::min (end, change[k]);
+            now[k] = j < change[k] ? factor[k] : later[k];
+        }
+
+        for (; j < end; ++j)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                position[k] += rate[k];
+                envelope[k] *= now[k];
+                steps[k].positions[j + 1] = position[k];
+                steps[k].envelopes[j + 1] = envelope[k];
+            }
+        }
+    }
+}
+
+template <int count>
+struct SampleEngine::StepsAlongside
+{
+    StepsAlongside (Voice* const* group, VoiceSteps* stepsOut, int pieceLength) noexcept
+        : steps (stepsOut), length (pieceLength)
+    {
+        constexpr int kWholePiece = kRenderChunk + 1;
+        for (int k = 0; k < count; ++k)
+        {
+            const Voice& v = *group[k];
+            factor[k] = later[k] = v.releaseFactor;
+            change[k] = 0;
+            if (v.choked)
+            {
+                factor[k] = later[k] = v.chokeFactor;
+                change[k] = kWholePiece;
+            }
+            else if (v.gate != 0)
+            {
+                factor[k] = v.decayFactor;
+                change[k] = v.gate > 0 ? v.gate : kWholePiece;
+            }
+            position[k] = v.position;
+            envelope[k] = v.envelope;
+            rate[k] = v.rate;
+            steps[k].positions[0] = position[k];
+            steps[k].envelopes[0] = envelope[k];
         }
     }
 
-    v.position = position;
-    v.envelope = envelope;
-    v.gate = gate;
+    void stepUntil (int until) noexcept
+    {
+        for (; next < until; ++next)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                position[k] += rate[k];
+                envelope[k] *= next < change[k] ? factor[k] : later[k];
+                steps[k].positions[next + 1] = position[k];
+                steps[k].envelopes[next + 1] = envelope[k];
+            }
+        }
+    }
+
+    void operator()() noexcept   { stepUntil (std::min (next + 4, length)); }
+
+    VoiceSteps* steps;
+    int length, next = 0;
+    double position[count], rate[count];
+    float envelope[count], factor[count], later[count];
+    int change[count];
+};
+
+void SampleEngine::finishPiece (bool mono, const float* sumL, const float* sumR, float* left, float* right, int n, float drive,
+                                float norm, float feedback, float wet, Voice* const* next, int nextCount, int nextLength,
+                                VoiceSteps* nextSteps) noexcept
+{
+    const auto finish = [&] (auto&& alongside)
+    {
+        if (mono)
+            finishMonoPiece (sumL, left, right, n, drive, norm, feedback, wet, alongside);
+        else
+            finishStereoPiece (sumL, sumR, left, right, n, drive, norm, feedback, wet, alongside);
+    };
+
+    if (nextLength > 0 && (nextCount == 1 || nextCount == 2))
+    {
+        if (nextCount == 1)
+        {
+            StepsAlongside<1> steps (next, nextSteps, nextLength);
+            finish (steps);
+            steps.stepUntil (nextLength);
+        }
+        else
+        {
+            StepsAlongside<2> steps (next, nextSteps, nextLength);
+            finish (steps);
+            steps.stepUntil (nextLength);
+        }
+        return;
+    }
+
+    switch (nextLength > 0 ? nextCount : 0)
+    {
+        case 0:  break;
+        case 3:  stepVoices<3> (next, nextLength, nextSteps); break;
+        case 4:  stepVoices<4> (next, nextLength, nextSteps); break;
+        case 5:  stepVoices<3> (next, nextLength, nextSteps); stepVoices<2> (next + 3, nextLength, nextSteps + 3); break;
+        default: stepVoices<3> (next, nextLength, nextSteps); stepVoices<3> (next + 3, nextLength, nextSteps + 3); break;
+    }
+    finish ([] {});
+}
+
+int SampleEngine::settleVoice (Voice& v, int n, const VoiceSteps& steps) noexcept
+{
+    // The voice ends before a position whose next frame lies past the sample, or after the
+    // sample whose envelope step falls below silence; positions only rise and envelopes only fall.
+    int count = n;
+    bool ends = false;
+    const auto lastStart = static_cast<double> (v.sample->channel0.size() - 1);
+    if (steps.positions[n - 1] >= lastStart)
+    {
+        count = 0;
+        while (steps.positions[count] < lastStart)
+            ++count;
+        ends = true;
+    }
+    if (count > 0 && steps.envelopes[count] < kSilentEnvelope)
+    {
+        count = 1;
+        while (! (steps.envelopes[count] < kSilentEnvelope))
+            ++count;
+        ends = true;
+    }
+
+    v.position = steps.positions[count];
+    v.envelope = steps.envelopes[count];
+    if (! v.choked && v.gate > 0)
+        v.gate -= std::min (v.gate, count);
+    if (ends)
+        v.active = false;
+    return count;
+}
+
+void SampleEngine::addVoice (const Voice& v, const VoiceSteps& steps, int count, float* sumLeft, float* sumRight) noexcept
+{
+    const SampleData& sample = *v.sample;
+    const float* ch0 = sample.channel0.data();
+    if (sumRight == nullptr)
+        addInterpolated<false> (ch0, steps.positions, steps.envelopes, v.gain, count, sumLeft, nullptr);
+    else if (playsInStereo (sample))
+    {
+        addInterpolated<false> (ch0, steps.positions, steps.envelopes, v.gain, count, sumLeft, nullptr);
+        addInterpolated<false> (sample.channel1.data(), steps.positions, steps.envelopes, v.gain, count, sumRight, nullptr);
+    }
+    else
+        addInterpolated<true> (ch0, steps.positions, steps.envelopes, v.gain, count, sumLeft, sumRight);   // mono plays on both sides
 }
 
 void SampleEngine::render (float* left, float* right, int numSamples)
@@ -262,6 +518,36 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         order[at] = i;
     }
 
+    // The voices step their positions and envelopes side by side, then add up voice by
+    // voice over the piece, each into the sums in the same order as sample by sample.
+    const auto gather = [this, &order, playing] (Voice** group, VoiceSteps* steps) noexcept
+    {
+        int count = 0;
+        for (int k = 0; k < playing; ++k)
+            if (voices[order[k]].active)
+                group[count++] = &voices[order[k]];
+        (void) steps;
+        return count;
+    };
+
+    Voice* groups[2][kNumVoices];
+    VoiceSteps steps[2][kNumVoices];
+    int current = 0;
+    int grouped = gather (groups[0], steps[0]);
+    {
+        const int n = std::min (numSamples, kRenderChunk);
+        switch (grouped)
+        {
+            case 0:  break;
+            case 1:  stepVoices<1> (groups[0], n, steps[0]); break;
+            case 2:  stepVoices<2> (groups[0], n, steps[0]); break;
+            case 3:  stepVoices<3> (groups[0], n, steps[0]); break;
+            case 4:  stepVoices<4> (groups[0], n, steps[0]); break;
+            case 5:  stepVoices<3> (groups[0], n, steps[0]); stepVoices<2> (groups[0] + 3, n, steps[0] + 3); break;
+            default: stepVoices<3> (groups[0], n, steps[0]); stepVoices<3> (groups[0] + 3, n, steps[0] + 3); break;
+        }
+    }
+
     for (int start = 0; start < numSamples; start += kRenderChunk)
     {
         const int n = std::min (numSamples - start, kRenderChunk);
@@ -273,67 +559,78 @@ void SampleEngine::render (float* left, float* right, int numSamples)
             anyStereo = anyStereo || (v.active && playsInStereo (*v.sample));
 
         const bool inStep = lowPassLeft.ic1 == lowPassRight.ic1 && lowPassLeft.ic2 == lowPassRight.ic2;
+        const bool mono = ! anyStereo && inStep;
 
-        // Voice by voice over the piece, each adding into the sums in the same order as
-        // sample by sample, so a voice's state stays in registers for the whole piece.
-        float sumL[kRenderChunk] = {}, sumR[kRenderChunk] = {};
+        float sumL[kRenderChunk], sumR[kRenderChunk];
+        clearPiece (sumL, n);
+        if (! mono)
+            clearPiece (sumR, n);
 
-        if (! anyStereo && inStep)
+        for (int k = 0; k < grouped; ++k)
         {
-            for (int k = 0; k < playing; ++k)
-                if (voices[order[k]].active)
-                    playVoice<false> (voices[order[k]], sumL, nullptr, n);
-
-            finishMonoPiece (sumL, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
+            const int count = settleVoice (*groups[current][k], n, steps[current][k]);
+            addVoice (*groups[current][k], steps[current][k], count, sumL, mono ? nullptr : sumR);
         }
-        else
-        {
-            for (int k = 0; k < playing; ++k)
-                if (voices[order[k]].active)
-                    playVoice<true> (voices[order[k]], sumL, sumR, n);
 
-            finishStereoPiece (sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet);
-        }
+        // The next piece's voices step while this piece's filter works.
+        const int nextLength = std::min (numSamples - start - n, kRenderChunk);
+        current = 1 - current;
+        grouped = gather (groups[current], steps[current]);
+        finishPiece (mono, sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet,
+                     groups[current], grouped, nextLength, steps[current]);
     }
 }
 
-void SampleEngine::finishMonoPiece (float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+namespace
 {
-    float out[kRenderChunk];
-    lowPassLeft.lowBlock (sum, out, n);
+    /** True when a low-pass at rest is fed only zeros: its output is then exactly zero. */
+    bool restsOnSilence (const StateVariableFilter& filter, const float* in, int n) noexcept
+    {
+        if (! (filter.ic1 == 0.0f && filter.ic2 == 0.0f))
+            return false;
+        for (int j = 0; j < n; ++j)
+            if (in[j] != 0.0f)
+                return false;
+        return true;
+    }
+}
 
-    for (int j = 0; j < n; ++j)
-        out[j] *= drive;
+template <typename Alongside>
+void SampleEngine::finishMonoPiece (const float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet,
+                                    Alongside&& alongside) noexcept
+{
+    // Silence through a filter at rest and the saturator stays exactly zero: only the echo has work.
+    float out[kRenderChunk];
+    if (restsOnSilence (lowPassLeft, sum, n))
+        clearPiece (out, n);
+    else
+    {
+        lowPassBlock (lowPassLeft, sum, out, n, alongside);
+        saturateInPlace (out, n, drive, norm, kOutputLevel);
+    }
 
     // The right side would have run through the same numbers.
     lowPassRight.ic1 = lowPassLeft.ic1;
     lowPassRight.ic2 = lowPassLeft.ic2;
 
-    fastTanhInPlace (out, n);
-    for (int j = 0; j < n; ++j)
-        out[j] = out[j] * norm * kOutputLevel;
-
     addEcho (out, out, left, right, n, feedback, wet);
 }
 
-void SampleEngine::finishStereoPiece (float* sumL, float* sumR, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept
+template <typename Alongside>
+void SampleEngine::finishStereoPiece (const float* sumL, const float* sumR, float* left, float* right, int n, float drive, float norm,
+                                      float feedback, float wet, Alongside&& alongside) noexcept
 {
     float outL[kRenderChunk], outR[kRenderChunk];
-    lowPassLeft.lowBlock (sumL, outL, n);
-    lowPassRight.lowBlock (sumR, outR, n);
-
-    for (int j = 0; j < n; ++j)
+    if (restsOnSilence (lowPassLeft, sumL, n) && restsOnSilence (lowPassRight, sumR, n))
     {
-        outL[j] *= drive;
-        outR[j] *= drive;
+        clearPiece (outL, n);
+        clearPiece (outR, n);
     }
-
-    fastTanhInPlace (outL, n);
-    fastTanhInPlace (outR, n);
-    for (int j = 0; j < n; ++j)
+    else
     {
-        outL[j] = outL[j] * norm * kOutputLevel;
-        outR[j] = outR[j] * norm * kOutputLevel;
+        lowPassBlockStereo (lowPassLeft, lowPassRight, sumL, sumR, outL, outR, n, alongside);
+        saturateInPlace (outL, n, drive, norm, kOutputLevel);
+        saturateInPlace (outR, n, drive, norm, kOutputLevel);
     }
 
     addEcho (outL, outR, left, right, n, feedback, wet);

@@ -72,14 +72,48 @@ private:
     const SampleData* chooseSample (int note, bool flag) const noexcept;
     float pitchOffset (int note, int root) const noexcept;
     Voice& takeVoice() noexcept;
-    /** Adds one playing voice into the sums for numSamples and moves it on; the mono form
-        adds a mono sample once, into sumLeft only. */
-    template <bool stereo>
-    void playVoice (Voice& v, float* sumLeft, float* sumRight, int numSamples) noexcept;
 
-    /** Filter, saturator and echo of one piece whose sums are equal on both sides. */
-    void finishMonoPiece (float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept;
-    void finishStereoPiece (float* sumL, float* sumR, float* left, float* right, int n, float drive, float norm, float feedback, float wet) noexcept;
+    /** Where a voice reads and how loud it is at each of the next samples of a piece. */
+    struct VoiceSteps
+    {
+        double positions[kRenderChunk + 1];
+        float envelopes[kRenderChunk + 1];
+    };
+
+    /** Steps the read positions and envelopes of `count` voices over n samples, each exactly
+        as it steps sample by sample, side by side in one loop so that their chains of
+        additions and products overlap. */
+    template <int count>
+    static void stepVoices (Voice* const* group, int n, VoiceSteps* steps) noexcept;
+
+    /** The steps of one or two voices over a piece, worked out four samples at a time
+        alongside the previous piece's filter, whose chain of steps leaves the processor
+        waiting: the same numbers as stepVoices. */
+    template <int count>
+    struct StepsAlongside;
+
+    /** Ends a voice where its steps say it ends, moves it on past the samples it plays and
+        returns how many of the n it plays. */
+    static int settleVoice (Voice& v, int n, const VoiceSteps& steps) noexcept;
+
+    /** Adds the samples a voice plays into the sums; a mono sample adds into sumLeft only
+        when sumRight is null. */
+    static void addVoice (const Voice& v, const VoiceSteps& steps, int count, float* sumLeft, float* sumRight) noexcept;
+
+    /** Filter, saturator and echo of one piece whose sums are equal on both sides;
+        alongside() runs once for every four samples of the filter. */
+    template <typename Alongside>
+    void finishMonoPiece (const float* sum, float* left, float* right, int n, float drive, float norm, float feedback, float wet,
+                          Alongside&& alongside) noexcept;
+    template <typename Alongside>
+    void finishStereoPiece (const float* sumL, const float* sumR, float* left, float* right, int n, float drive, float norm,
+                            float feedback, float wet, Alongside&& alongside) noexcept;
+
+    /** Finishes a piece with the next piece's voices stepped alongside its filter, or
+        before it when there are more than two. */
+    void finishPiece (bool mono, const float* sumL, const float* sumR, float* left, float* right, int n, float drive,
+                      float norm, float feedback, float wet, Voice* const* next, int nextCount, int nextLength,
+                      VoiceSteps* nextSteps) noexcept;
     void addEcho (const float* outL, const float* outR, float* left, float* right, int n, float feedback, float wet) noexcept;
 
     const int kind;

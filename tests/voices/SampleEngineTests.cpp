@@ -298,3 +298,170 @@ TEST (SampleEngine, AMonoSampleSoundsExactlyLikeItsStereoCopy)
         EXPECT_EQ (outA.right, outB.right) << "kind " << kind;
     }
 }
+
+namespace
+{
+/** The sample voice written the plain way, one sample after another: each voice reads,
+    interpolates and decays sample by sample, the sums run through both low-passes, the
+    drive, the saturator and the output level. The engine must give its very numbers. */
+class SampleBySampleModel
+{
+public:
+    explicit SampleBySampleModel (const SampleEngine& e) : engine (e) {}
+
+    /** Takes over what noteOn decided: the new voice, who was choked, the ages. */
+    void followNoteOn()
+    {
+        for (int i = 0; i < SampleEngine::kNumVoices; ++i)
+        {
+            const auto& v = engine.voiceState (i);
+            if (v.active && v.age == 0 && v.position == 0.0 && v.envelope == 1.0f)
+                voices[i] = v;
+            voices[i].age = v.age;
+            voices[i].choked = v.choked;
+        }
+    }
+
+    void render (float* left, float* right, int numSamples, float brightness, float drive01, float rate)
+    {
+        bool anyActive = false;
+        for (const auto& v : voices)
+            anyActive = anyActive || v.active;
+        if (! anyActive || numSamples <= 0)
+            return;
+
+        const float cutoff = 700.0f * std::pow (28.571428f, std::clamp (0.3f + 0.7f * brightness, 0.0f, 1.0f));
+        lowPassLeft.setCoefficients (cutoff, 0.707f, rate);
+        lowPassRight.setCoefficients (cutoff, 0.707f, rate);
+        const float drive = 1.0f + 2.5f * drive01;
+        const float norm = 1.0f / std::tanh (drive);
+
+        int order[SampleEngine::kNumVoices];
+        int playing = 0;
+        for (int i = 0; i < SampleEngine::kNumVoices; ++i)
+            if (voices[i].active)
+                order[playing++] = i;
+        std::stable_sort (order, order + playing, [this] (int a, int b) { return voices[a].age > voices[b].age; });
+
+        for (int start = 0; start < numSamples; start += kRenderChunk)
+        {
+            const int n = std::min (numSamples - start, kRenderChunk);
+            float sumL[kRenderChunk] = {}, sumR[kRenderChunk] = {};
+            for (int k = 0; k < playing; ++k)
+                if (voices[order[k]].active)
+                    play (voices[order[k]], sumL, sumR, n);
+
+            float outL[kRenderChunk], outR[kRenderChunk];
+            lowPassLeft.lowBlock (sumL, outL, n);
+            lowPassRight.lowBlock (sumR, outR, n);
+            for (int j = 0; j < n; ++j)
+            {
+                outL[j] *= drive;
+                outR[j] *= drive;
+            }
+            for (int j = 0; j < n; ++j)
+            {
+                left[start + j] += saturate (outL[j]) * norm * 0.85f;
+                right[start + j] += saturate (outR[j]) * norm * 0.85f;
+            }
+        }
+    }
+
+private:
+    /** The saturator as the voice runs it: every sample with the operations of the
+        four-lane fastTanh, also the last samples of a piece that fill no group of four. */
+    static float saturate (float x)
+    {
+        return detail::fastTanhOfOne (x);
+    }
+
+    static void play (SampleEngine::Voice& v, float* sumL, float* sumR, int n)
+    {
+        const auto& ch0 = v.sample->channel0;
+        const auto& ch1 = v.sample->channel1.size() == ch0.size() ? v.sample->channel1 : ch0;
+        for (int j = 0; j < n; ++j)
+        {
+            const auto index = (size_t) v.position;
+            if (index + 1 >= ch0.size())
+            {
+                v.active = false;
+                return;
+            }
+            const float frac = (float) (v.position - (double) index);
+            sumL[j] += v.envelope * v.gain * (ch0[index] + (ch0[index + 1] - ch0[index]) * frac);
+            sumR[j] += v.envelope * v.gain * (ch1[index] + (ch1[index + 1] - ch1[index]) * frac);
+            v.position += v.rate;
+
+            if (v.choked)
+                v.envelope *= v.chokeFactor;
+            else if (v.gate > 0)
+            {
+                --v.gate;
+                v.envelope *= v.decayFactor;
+            }
+            else
+                v.envelope *= v.gate < 0 ? v.decayFactor : v.releaseFactor;
+
+            if (v.envelope < 0.0001f)
+            {
+                v.active = false;
+                return;
+            }
+        }
+    }
+
+    const SampleEngine& engine;
+    SampleEngine::Voice voices[SampleEngine::kNumVoices];
+    StateVariableFilter lowPassLeft, lowPassRight;
+};
+} // namespace
+
+TEST (SampleEngine, GivesTheNumbersOfTheSampleBySampleModel)
+{
+    // Overlapping and stolen notes, chokes, gates that end inside a piece, samples that end
+    // inside a piece, quick decays that fall silent, mono and stereo samples, pieces of any length.
+    const auto shortMono = makeSineSample (700, kSourceRate, 5);
+    const auto longMono = makeSineSample (30000, kSourceRate, 5);
+    auto wide = makeSineSample (20000, kSourceRate, 5, true);
+    for (size_t i = 0; i < wide->channel1.size(); ++i)
+        wide->channel1[i] *= (float) (i % 3) - 0.8f;
+
+    struct Case { int kind; float decay; const SampleData* first; const SampleData* second; };
+    const Case cases[] = {
+        { SampleEngine::perc, 0.4f, longMono.get(), shortMono.get() },
+        { SampleEngine::kick, 0.0f, longMono.get(), shortMono.get() },
+        { SampleEngine::bass, 0.7f, longMono.get(), wide.get() },
+        { SampleEngine::hat,  1.0f, wide.get(),     shortMono.get() },
+        { SampleEngine::click, 0.05f, longMono.get(), wide.get() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SampleEngine engine (c.kind);
+        engine.setParam (0, c.decay);
+        engine.setParam (1, 0.6f);
+        engine.setParam (3, 0.5f);
+        engine.prepare (kRate);
+        SampleBySampleModel model (engine);
+
+        std::uint32_t random = 2024u;
+        for (int call = 0; call < 400; ++call)
+        {
+            random = random * 1664525u + 1013904223u;
+            if (random % 5 == 0)
+            {
+                engine.mainSample.store ((random >> 8) % 3 == 0 ? c.second : c.first);
+                engine.noteOn (40 + (int) ((random >> 12) % 24), 0.3f + 0.1f * (float) ((random >> 4) % 7),
+                               false, (int) ((random >> 16) % 3000));
+                model.followNoteOn();
+            }
+
+            const int n = (int) ((random >> 20) % 150);
+            StereoBuffer expected (n), got (n);
+            model.render (expected.left.data(), expected.right.data(), n, 0.6f, 0.5f, (float) kRate);
+            engine.render (got.left.data(), got.right.data(), n);
+            ASSERT_EQ (got.left, expected.left) << "kind " << c.kind << ", call " << call;
+            ASSERT_EQ (got.right, expected.right) << "kind " << c.kind << ", call " << call;
+        }
+    }
+}
