@@ -98,26 +98,232 @@ void TrackLaneEffects::setSweep (float m, float sampleRate) noexcept
     filterRight.k = filterLeft.k;
 }
 
+bool TrackLaneEffects::isAtRestWithSilenceComing (const float* left, const float* right, int n) const noexcept
+{
+    return filterLeft.ic1 == 0.0f && filterLeft.ic2 == 0.0f && filterRight.ic1 == 0.0f && filterRight.ic2 == 0.0f
+           && isSilent (left, n) && isSilent (right, n);
+}
+
 void TrackLaneEffects::filter (float* left, float* right, const float* modulation, int numSamples, float sampleRate) noexcept
 {
-    // A filter at rest with silence coming in stays at rest and gives silence: nothing to do.
-    // (The coefficients are set afresh at the start of every call.)
-    if (filterLeft.ic1 == 0.0f && filterLeft.ic2 == 0.0f && filterRight.ic1 == 0.0f && filterRight.ic2 == 0.0f
-        && isSilent (left, numSamples) && isSilent (right, numSamples))
-        return;
+    TrackLaneEffects* self = this;
+    filterTracks (&self, &left, &right, &modulation, 1, numSamples, sampleRate);
+}
 
-    for (int i = 0; i < numSamples; ++i)
+#if VEMLA_HAS_SSE2
+namespace
+{
+/** The coefficients of one track's swept filter, as setSweep leaves them. */
+struct SweepCoefficients
+{
+    float a1, a2, a3, k;
+};
+
+/** Two tracks' swept filters in the four lanes of a vector: left and right of the first
+    track, then of the second. A pair with one track holds it twice; both halves then
+    compute and write the same values. */
+struct FilterPair
+{
+    float* channel[4];
+    const float* modulation[2];
+    const SweepCoefficients* coefficients[2];
+    float ic1[4], ic2[4];
+};
+
+/** One sample of four filters: StateVariableFilter::tick's operations in its order, so
+    every lane rounds as the scalar filter does; the low-pass output where the lane's
+    modulation is at or above zero, the high-pass output elsewhere. */
+inline __m128 tickFour (__m128& ic1, __m128& ic2, __m128 a1, __m128 a2, __m128 a3, __m128 k,
+                        __m128 x, __m128 lowPass) noexcept
+{
+    const __m128 t = _mm_sub_ps (x, ic2);
+    const __m128 band = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
+    const __m128 low = _mm_add_ps (_mm_add_ps (ic2, _mm_mul_ps (a2, ic1)), _mm_mul_ps (a3, t));
+    ic1 = _mm_sub_ps (_mm_add_ps (band, band), ic1);   // band + band is 2 x band, exactly
+    ic2 = _mm_sub_ps (_mm_add_ps (low, low), ic2);
+    const __m128 high = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k, band)), low);
+    return _mm_or_ps (_mm_and_ps (lowPass, low), _mm_andnot_ps (lowPass, high));
+}
+
+/** Runs the pairs over n samples; updateCoefficients (start) sets every track's
+    coefficients for the samples from start on, at each multiple of the update interval. */
+template <int Pairs, typename UpdateCoefficients>
+void filterPairs (FilterPair* pairs, int n, UpdateCoefficients&& updateCoefficients) noexcept
+{
+    __m128 ic1[Pairs], ic2[Pairs], a1[Pairs], a2[Pairs], a3[Pairs], k[Pairs];
+
+    for (int p = 0; p < Pairs; ++p)
     {
-        const float m = std::clamp (modulation[i], -1.0f, 1.0f);
-
-        if (i % filterUpdateInterval == 0)
-            setSweep (m, sampleRate);
-
-        const auto l = filterLeft.tick (left[i]);
-        const auto r = filterRight.tick (right[i]);
-        left[i] = m >= 0.0f ? l.low : l.high;
-        right[i] = m >= 0.0f ? r.low : r.high;
+        ic1[p] = _mm_loadu_ps (pairs[p].ic1);
+        ic2[p] = _mm_loadu_ps (pairs[p].ic2);
     }
+
+    const __m128 zero = _mm_setzero_ps();
+
+    for (int start = 0; start < n; start += TrackLaneEffects::filterUpdateInterval)
+    {
+        updateCoefficients (start);
+
+        for (int p = 0; p < Pairs; ++p)
+        {
+            const auto& c = *pairs[p].coefficients[0];
+            const auto& d = *pairs[p].coefficients[1];
+            a1[p] = _mm_setr_ps (c.a1, c.a1, d.a1, d.a1);
+            a2[p] = _mm_setr_ps (c.a2, c.a2, d.a2, d.a2);
+            a3[p] = _mm_setr_ps (c.a3, c.a3, d.a3, d.a3);
+            k[p] = _mm_setr_ps (c.k, c.k, d.k, d.k);
+        }
+
+        const int end = std::min (start + TrackLaneEffects::filterUpdateInterval, n);
+        int i = start;
+
+        // Four samples at a time: the four channels' samples turned into four vectors of one
+        // sample each, and back.
+        for (; i + 4 <= end; i += 4)
+        {
+            __m128 x[Pairs][4], lowPass[Pairs][4];
+
+            for (int p = 0; p < Pairs; ++p)
+            {
+                for (int c = 0; c < 4; ++c)
+                    x[p][c] = _mm_loadu_ps (pairs[p].channel[c] + i);
+                _MM_TRANSPOSE4_PS (x[p][0], x[p][1], x[p][2], x[p][3]);
+
+                const __m128 first = _mm_cmpge_ps (_mm_loadu_ps (pairs[p].modulation[0] + i), zero);
+                const __m128 second = _mm_cmpge_ps (_mm_loadu_ps (pairs[p].modulation[1] + i), zero);
+                const __m128 firstLow = _mm_unpacklo_ps (first, first), firstHigh = _mm_unpackhi_ps (first, first);
+                const __m128 secondLow = _mm_unpacklo_ps (second, second), secondHigh = _mm_unpackhi_ps (second, second);
+                lowPass[p][0] = _mm_movelh_ps (firstLow, secondLow);
+                lowPass[p][1] = _mm_movehl_ps (secondLow, firstLow);
+                lowPass[p][2] = _mm_movelh_ps (firstHigh, secondHigh);
+                lowPass[p][3] = _mm_movehl_ps (secondHigh, firstHigh);
+            }
+
+            for (int j = 0; j < 4; ++j)
+                for (int p = 0; p < Pairs; ++p)
+                    x[p][j] = tickFour (ic1[p], ic2[p], a1[p], a2[p], a3[p], k[p], x[p][j], lowPass[p][j]);
+
+            for (int p = 0; p < Pairs; ++p)
+            {
+                _MM_TRANSPOSE4_PS (x[p][0], x[p][1], x[p][2], x[p][3]);
+                for (int c = 0; c < 4; ++c)
+                    _mm_storeu_ps (pairs[p].channel[c] + i, x[p][c]);
+            }
+        }
+
+        for (; i < end; ++i)
+        {
+            for (int p = 0; p < Pairs; ++p)
+            {
+                auto& pair = pairs[p];
+                const float first = pair.modulation[0][i], second = pair.modulation[1][i];
+                const __m128 x = _mm_setr_ps (pair.channel[0][i], pair.channel[1][i], pair.channel[2][i], pair.channel[3][i]);
+                const __m128 lowPass = _mm_cmpge_ps (_mm_setr_ps (first, first, second, second), zero);
+
+                alignas (16) float out[4];
+                _mm_store_ps (out, tickFour (ic1[p], ic2[p], a1[p], a2[p], a3[p], k[p], x, lowPass));
+                for (int c = 0; c < 4; ++c)
+                    pair.channel[c][i] = out[c];
+            }
+        }
+    }
+
+    for (int p = 0; p < Pairs; ++p)
+    {
+        _mm_storeu_ps (pairs[p].ic1, ic1[p]);
+        _mm_storeu_ps (pairs[p].ic2, ic2[p]);
+    }
+}
+} // namespace
+#endif
+
+void TrackLaneEffects::filterTracks (TrackLaneEffects* const* effects, float* const* left, float* const* right,
+                                     const float* const* modulation, int count, int n, float sampleRate) noexcept
+{
+   #if VEMLA_HAS_SSE2
+    constexpr int maxPairs = 3;
+    int index[2 * maxPairs];
+    SweepCoefficients coefficients[2 * maxPairs];
+
+    for (int next = 0; next < count;)
+    {
+        // Up to six tracks at once; a filter at rest with silence coming in stays at rest and
+        // gives silence, so it is left out.
+        int tracks = 0;
+        for (; next < count && tracks < 2 * maxPairs; ++next)
+            if (! effects[next]->isAtRestWithSilenceComing (left[next], right[next], n))
+                index[tracks++] = next;
+
+        if (tracks == 0)
+            break;
+
+        FilterPair pairs[maxPairs];
+        const int pairCount = (tracks + 1) / 2;
+
+        for (int p = 0; p < pairCount; ++p)
+        {
+            const int a = 2 * p, b = std::min (2 * p + 1, tracks - 1);
+            const auto& first = *effects[index[a]];
+            const auto& second = *effects[index[b]];
+            auto& pair = pairs[p];
+            pair = { { left[index[a]], right[index[a]], left[index[b]], right[index[b]] },
+                     { modulation[index[a]], modulation[index[b]] },
+                     { &coefficients[a], &coefficients[b] },
+                     { first.filterLeft.ic1, first.filterRight.ic1, second.filterLeft.ic1, second.filterRight.ic1 },
+                     { first.filterLeft.ic2, first.filterRight.ic2, second.filterLeft.ic2, second.filterRight.ic2 } };
+        }
+
+        auto update = [&] (int start)
+        {
+            for (int j = 0; j < tracks; ++j)
+            {
+                auto& e = *effects[index[j]];
+                e.setSweep (std::clamp (modulation[index[j]][start], -1.0f, 1.0f), sampleRate);
+                coefficients[j] = { e.filterLeft.a1, e.filterLeft.a2, e.filterLeft.a3, e.filterLeft.k };
+            }
+        };
+
+        switch (pairCount)
+        {
+            case 1:  filterPairs<1> (pairs, n, update); break;
+            case 2:  filterPairs<2> (pairs, n, update); break;
+            default: filterPairs<3> (pairs, n, update); break;
+        }
+
+        for (int p = 0; p < pairCount; ++p)
+        {
+            const auto& pair = pairs[p];
+            for (int half = 0; half < 2; ++half)
+            {
+                auto& e = *effects[index[std::min (2 * p + half, tracks - 1)]];
+                e.filterLeft.ic1 = pair.ic1[2 * half];
+                e.filterRight.ic1 = pair.ic1[2 * half + 1];
+                e.filterLeft.ic2 = pair.ic2[2 * half];
+                e.filterRight.ic2 = pair.ic2[2 * half + 1];
+            }
+        }
+    }
+   #else
+    for (int t = 0; t < count; ++t)
+    {
+        auto& e = *effects[t];
+        if (e.isAtRestWithSilenceComing (left[t], right[t], n))
+            continue;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float m = std::clamp (modulation[t][i], -1.0f, 1.0f);
+
+            if (i % filterUpdateInterval == 0)
+                e.setSweep (m, sampleRate);
+
+            const auto l = e.filterLeft.tick (left[t][i]);
+            const auto r = e.filterRight.tick (right[t][i]);
+            left[t][i] = m >= 0.0f ? l.low : l.high;
+            right[t][i] = m >= 0.0f ? r.low : r.high;
+        }
+    }
+   #endif
 }
 
 void TrackLaneEffects::crush (float* left, float* right, const float* modulation, int numSamples) noexcept

@@ -4,7 +4,7 @@
 #include "processor/BusEffects.h"
 #include "processor/DubEcho.h"
 #include "processor/ProcessorRecords.h"
-#include "processor/TrackLaneEffects.h"
+#include "processor/TrackLanes.h"
 #include "voices/AcidEngine.h"
 #include "voices/IEngine.h"
 #include "voices/SampleEngine.h"
@@ -108,7 +108,6 @@ public:
 
 private:
     void dispatch (const NoteEvent& event);
-    void applyTrackLanes (int track, int numSamples);
     void mixTracks (int numSamples);
     void writeOutput (float* outLeft, float* outRight, int numSamples);
 
@@ -124,7 +123,7 @@ private:
     std::vector<float> kickLeft, kickRight, busLeft, busRight, echoIn, pumpEnvelope;
     std::vector<float> modulation;
 
-    TrackLaneEffects trackEffects[tracks];
+    TrackLanes trackLanes;
     BusCrush busCrush;
     BusSkew busSkew;
     DubEcho echo;

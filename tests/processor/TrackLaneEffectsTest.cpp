@@ -70,3 +70,79 @@ TEST (TrackLaneEffects, TheCrushRoundsExactlyAsTheLibraryDoes)
 
     EXPECT_TRUE (std::isnan (vemla::CrushHold::roundHalfAway (std::nanf (""))));
 }
+
+namespace
+{
+constexpr float rate = 48000.0f;
+
+/** A track's stereo buffers and the modulation of its filter. */
+struct TrackSignal
+{
+    std::vector<float> left, right, modulation;
+};
+
+TrackSignal trackSignal (int track, int n, bool silent)
+{
+    TrackSignal s { std::vector<float> ((size_t) n), std::vector<float> ((size_t) n), std::vector<float> ((size_t) n) };
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = (float) i;
+        s.left[(size_t) i] = silent ? 0.0f : std::sin (0.03f * x * (float) (track + 1)) + 0.2f * std::sin (1.7f * x);
+        s.right[(size_t) i] = silent ? 0.0f : std::cos (0.011f * x + (float) track);
+        // Both signs, beyond the ends, decaying like a lane envelope.
+        s.modulation[(size_t) i] = 1.3f * std::sin (0.004f * x + (float) track) * std::exp (-0.0005f * (float) (i % 700));
+    }
+    return s;
+}
+} // namespace
+
+TEST (TrackLaneEffects, FilteringTracksSideBySideGivesEachTracksOwnFilterExactly)
+{
+    // Track counts that fill the vectors and ones that leave a half over, silent tracks among
+    // them, and piece lengths off the four- and sixteen-sample grids.
+    const struct { int tracks; int silentTrack; bool prepared; } cases[] = {
+        { 1, -1, true }, { 2, -1, true }, { 3, 1, true }, { 5, -1, true },
+        { 6, 4, true }, { 7, 0, true }, { 13, 6, true }, { 4, -1, false } };
+
+    for (const auto& c : cases)
+    {
+        std::vector<TrackLaneEffects> together ((size_t) c.tracks), alone ((size_t) c.tracks);
+        std::vector<TrackSignal> signal, expected;
+        for (int t = 0; t < c.tracks; ++t)
+        {
+            if (c.prepared)
+            {
+                together[(size_t) t].prepare (rate);
+                alone[(size_t) t].prepare (rate);
+            }
+            signal.push_back (trackSignal (t, 4096, t == c.silentTrack));
+        }
+        expected = signal;
+
+        int start = 0;
+        for (int n : { 512, 37, 3, 512, 16, 1, 100, 511, 2 })
+        {
+            std::vector<TrackLaneEffects*> effects;
+            std::vector<float*> left, right;
+            std::vector<const float*> modulation;
+            for (int t = 0; t < c.tracks; ++t)
+            {
+                effects.push_back (&together[(size_t) t]);
+                left.push_back (signal[(size_t) t].left.data() + start);
+                right.push_back (signal[(size_t) t].right.data() + start);
+                modulation.push_back (signal[(size_t) t].modulation.data() + start);
+
+                auto& e = expected[(size_t) t];
+                alone[(size_t) t].filter (e.left.data() + start, e.right.data() + start, e.modulation.data() + start, n, rate);
+            }
+            TrackLaneEffects::filterTracks (effects.data(), left.data(), right.data(), modulation.data(), c.tracks, n, rate);
+            start += n;
+        }
+
+        for (int t = 0; t < c.tracks; ++t)
+        {
+            ASSERT_EQ (signal[(size_t) t].left, expected[(size_t) t].left) << c.tracks << " tracks, track " << t;
+            ASSERT_EQ (signal[(size_t) t].right, expected[(size_t) t].right) << c.tracks << " tracks, track " << t;
+        }
+    }
+}
