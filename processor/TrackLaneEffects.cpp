@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vemla
 {
@@ -42,6 +44,13 @@ bool isSilent (const float* x, int n) noexcept
     return true;
 }
 
+std::uint32_t bitsOf (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
+
 constexpr float lowPassK = 1.0f / lowPassQ;
 constexpr float highPassK = 1.0f / highPassQ;
 } // namespace
@@ -64,7 +73,7 @@ void TrackLaneEffects::prepare (float sampleRate)
     tableRate = sampleRate;
 }
 
-float TrackLaneEffects::tabledWarp (float amount, bool lowPass) const noexcept
+inline float TrackLaneEffects::tabledWarp (float amount, bool lowPass) const noexcept
 {
     // A NaN modulation reads the table's first entry instead of outside it.
     const float position = (amount >= 0.0f ? std::min (amount, 1.0f) : 0.0f) * (float) sweepTableSteps;
@@ -74,7 +83,7 @@ float TrackLaneEffects::tabledWarp (float amount, bool lowPass) const noexcept
     return table[index] + (table[index + 1] - table[index]) * frac;
 }
 
-void TrackLaneEffects::setSweep (float m, float sampleRate) noexcept
+inline void TrackLaneEffects::setSweep (float m, float sampleRate) noexcept
 {
     const bool lowPass = m >= 0.0f;
 
@@ -96,6 +105,17 @@ void TrackLaneEffects::setSweep (float m, float sampleRate) noexcept
     filterRight.a2 = filterLeft.a2;
     filterRight.a3 = filterLeft.a3;
     filterRight.k = filterLeft.k;
+}
+
+void TrackLaneEffects::copySweep (const TrackLaneEffects& other) noexcept
+{
+    for (auto* f : { &filterLeft, &filterRight })
+    {
+        f->a1 = other.filterLeft.a1;
+        f->a2 = other.filterLeft.a2;
+        f->a3 = other.filterLeft.a3;
+        f->k = other.filterLeft.k;
+    }
 }
 
 bool TrackLaneEffects::isAtRestWithSilenceComing (const float* left, const float* right, int n) const noexcept
@@ -275,10 +295,24 @@ void TrackLaneEffects::filterTracks (TrackLaneEffects* const* effects, float* co
 
         auto update = [&] (int start)
         {
+            const TrackLaneEffects* previous = nullptr;
+            std::uint32_t previousBits = 0;
+
             for (int j = 0; j < tracks; ++j)
             {
                 auto& e = *effects[index[j]];
-                e.setSweep (std::clamp (modulation[index[j]][start], -1.0f, 1.0f), sampleRate);
+                const float m = std::clamp (modulation[index[j]][start], -1.0f, 1.0f);
+                const auto bits = bitsOf (m);
+
+                // Tracks driven by the same lanes sweep alike: the same modulation through the
+                // same table gives the same coefficients.
+                if (previous != nullptr && bits == previousBits && e.tableRate == previous->tableRate)
+                    e.copySweep (*previous);
+                else
+                    e.setSweep (m, sampleRate);
+
+                previous = &e;
+                previousBits = bits;
                 coefficients[j] = { e.filterLeft.a1, e.filterLeft.a2, e.filterLeft.a3, e.filterLeft.k };
             }
         };
