@@ -36,12 +36,43 @@ void BusCrush::process (float* left, float* right, int numSamples, float amount)
     const float q = std::exp2 (crushFinestBits - crushBitRange * c);
     const float wet = std::min (crushWetSlope * c, 1.0f);
 
-    for (int i = 0; i < numSamples; ++i)
+    // The hold counts whole samples, so a sample is taken once the count reaches the hold
+    // length rounded up; the step is the piece's, so each taken sample is quantised once.
+    int period = (int) holdLength;
+    if ((float) period < holdLength)
+        ++period;
+    int counter = (int) hold.counter;
+
+    auto quantise = [q] (float held) { return CrushHold::roundHalfAway (q * held) / q; };
+    float quantisedLeft = quantise (hold.heldLeft);
+    float quantisedRight = quantise (hold.heldRight);
+
+    for (int i = 0; i < numSamples;)
     {
-        hold.advance (left[i], right[i], holdLength);
-        left[i] = CrushHold::crushToward (left[i], hold.heldLeft, q, wet);
-        right[i] = CrushHold::crushToward (right[i], hold.heldRight, q, wet);
+        const int untilTaken = std::min (std::max (period - 1 - counter, 0), numSamples - i);
+
+        for (int end = i + untilTaken; i < end; ++i)
+        {
+            left[i] += (quantisedLeft - left[i]) * wet;
+            right[i] += (quantisedRight - right[i]) * wet;
+        }
+
+        counter += untilTaken;
+        if (i == numSamples)
+            break;
+
+        hold.heldLeft = left[i];
+        hold.heldRight = right[i];
+        quantisedLeft = quantise (hold.heldLeft);
+        quantisedRight = quantise (hold.heldRight);
+        counter = 0;
+
+        left[i] += (quantisedLeft - left[i]) * wet;
+        right[i] += (quantisedRight - right[i]) * wet;
+        ++i;
     }
+
+    hold.counter = (float) counter;
 }
 
 void BusSkew::prepare (double newSampleRate)

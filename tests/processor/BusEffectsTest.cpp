@@ -206,6 +206,42 @@ TEST (BusCrush, WetnessGrowsUntilFullAtFiveEighths)
     }
 }
 
+TEST (BusCrush, CrushesExactlyAsTheSampleBySampleHoldWhateverTheAmountsAndPieces)
+{
+    // Amounts that lengthen and shorten the hold between pieces (a count already past the
+    // new length takes at the next sample), with pieces of odd lengths.
+    const struct { float amount; int samples; } pieces[] = {
+        { 1.0f, 100 }, { 0.1f, 7 }, { 0.3f, 512 }, { 0.93f, 33 }, { 0.0f, 5 }, { 0.5f, 1 },
+        { 0.77f, 300 }, { 0.2f, 64 }, { 2.0f, 17 }, { -1.0f, 9 }, { 0.62f, 511 } };
+
+    auto left = noise (2000, 21), right = noise (2000, 22);
+    auto expectedLeft = left, expectedRight = right;
+    BusCrush crush;
+    vemla::CrushHold hold;
+    int done = 0;
+
+    for (const auto& p : pieces)
+    {
+        crush.process (left.data() + done, right.data() + done, p.samples, p.amount);
+
+        const float c = std::clamp (p.amount, 0.0f, 1.0f);
+        const float q = std::exp2 (14.0f - 10.0f * c);
+        const float wet = std::min (1.6f * c, 1.0f);
+        for (int i = done; i < done + p.samples; ++i)
+        {
+            auto& l = expectedLeft[(size_t) i];
+            auto& r = expectedRight[(size_t) i];
+            hold.advance (l, r, 16.0f * c * c + 1.0f);
+            l = vemla::CrushHold::crushToward (l, hold.heldLeft, q, wet);
+            r = vemla::CrushHold::crushToward (r, hold.heldRight, q, wet);
+        }
+        done += p.samples;
+    }
+
+    ASSERT_EQ (left, expectedLeft);
+    ASSERT_EQ (right, expectedRight);
+}
+
 //==============================================================================
 TEST (BusSkew, DoesNothingBeforePrepare)
 {
