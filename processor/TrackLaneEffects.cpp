@@ -379,7 +379,22 @@ void TrackLaneEffects::crush (float* left, float* right, const float* modulation
 
 void TrackLaneEffects::chop (float* left, float* right, const float* modulation, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+
+   #if VEMLA_HAS_SSE2
+    // amountOf four at a time: min (1, |m|) keeps a NaN as std::min does.
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 amount = _mm_min_ps (one, _mm_and_ps (_mm_loadu_ps (modulation + i), magnitude));
+        const __m128 gain = _mm_sub_ps (one, amount);
+        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_loadu_ps (left + i), gain));
+        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_loadu_ps (right + i), gain));
+    }
+   #endif
+
+    for (; i < numSamples; ++i)
     {
         const float gain = 1.0f - amountOf (modulation[i]);
         left[i] *= gain;

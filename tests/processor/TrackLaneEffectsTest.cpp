@@ -146,3 +146,30 @@ TEST (TrackLaneEffects, FilteringTracksSideBySideGivesEachTracksOwnFilterExactly
         }
     }
 }
+
+TEST (TrackLaneEffects, ChopScalesEverySampleByOneMinusItsAmountExactly)
+{
+    // Odd lengths leave samples after the last group of four; NaN, infinite and out-of-range
+    // modulation among them.
+    for (int n : { 1, 4, 7, 515 })
+    {
+        std::vector<float> left ((size_t) n), right ((size_t) n), modulation ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            left[(size_t) i] = std::sin (0.37f * (float) i);
+            right[(size_t) i] = -std::cos (0.11f * (float) i);
+            modulation[(size_t) i] = i % 9 == 4 ? std::nanf ("") : (i % 13 == 6 ? -INFINITY : 1.4f * std::sin (0.05f * (float) i));
+        }
+        const auto inLeft = left, inRight = right;
+
+        TrackLaneEffects::chop (left.data(), right.data(), modulation.data(), n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float gain = 1.0f - std::min (std::abs (modulation[(size_t) i]), 1.0f);
+            const float l = inLeft[(size_t) i] * gain, r = inRight[(size_t) i] * gain;
+            ASSERT_TRUE (left[(size_t) i] == l || (std::isnan (l) && std::isnan (left[(size_t) i]))) << n << ", " << i;
+            ASSERT_TRUE (right[(size_t) i] == r || (std::isnan (r) && std::isnan (right[(size_t) i]))) << n << ", " << i;
+        }
+    }
+}
