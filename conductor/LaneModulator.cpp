@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define VEMLA_LANES_SSE2 1
+#endif
+
 namespace vemla
 {
 namespace
@@ -130,6 +135,9 @@ void LaneModulator::renderBlock (bool playing, double position, double bpm, int 
     wasPlaying = true;
     expectedPosition = position + n * beatsPerSample;
 
+    int rhythmLanes[laneCount];
+    int rhythmCount = 0;
+
     for (int index = 0; index < laneCount; ++index)
     {
         auto& l = lanes[index];
@@ -151,10 +159,13 @@ void LaneModulator::renderBlock (bool playing, double position, double bpm, int 
             renderOffLane (index, n);
         else
         {
-            renderRhythmLane (index, position, beatsPerSample, n);
+            scheduleRhythmLane (index, position, beatsPerSample, n);
+            rhythmLanes[rhythmCount++] = index;
             zeroEnvelopeSamples[index] = 0;
         }
     }
+
+    fillRhythmLanes (rhythmLanes, rhythmCount, n);
 }
 
 void LaneModulator::renderOffLane (int index, int n)
@@ -203,7 +214,7 @@ void LaneModulator::fillSilentOrLevel (int index, int n)
     }
 }
 
-void LaneModulator::renderRhythmLane (int index, double position, double beatsPerSample, int n)
+void LaneModulator::scheduleRhythmLane (int index, double position, double beatsPerSample, int n)
 {
     auto& l = lanes[index];
     const auto& s = settings[index];
@@ -224,22 +235,16 @@ void LaneModulator::renderRhythmLane (int index, double position, double beatsPe
     if (sampleOf (k) < 0.0)
         ++k;
 
-    float x = l.level;
-    int filled = 0;
+    int& restarts = restartCount[index];
+    restarts = 0;
 
     for (;;)
     {
         const double at = sampleOf (k);
-        const int stepSample = at >= (double) n ? n : std::max (0, (int) at);
-
-        for (const int end = std::max (stepSample, filled); filled < end; ++filled)
-        {
-            l.envelope[filled] = x;
-            x *= l.coefficient;
-        }
-
         if (at >= (double) n)
             break;
+
+        const int stepSample = std::max (0, (int) at);
 
         if (k != l.lastStep)
         {
@@ -247,7 +252,8 @@ void LaneModulator::renderRhythmLane (int index, double position, double beatsPe
 
             if (isEuclideanHit (k, s, l.rotationBump))
             {
-                x = 1.0f;
+                if (restarts == 0 || restartAt[index][restarts - 1] != stepSample)
+                    restartAt[index][restarts++] = stepSample;
 
                 if (l.hitCount < maxHitsPerPiece)
                     l.hitOffsets[l.hitCount++] = stepSample;
@@ -263,11 +269,129 @@ void LaneModulator::renderRhythmLane (int index, double position, double beatsPe
         l.gridIndex = (int) k;
         ++k;
     }
-
-    l.level = x;
-    l.displayLevel = x;
 }
 
+void LaneModulator::fillRhythmLanes (const int* indices, int count, int n) noexcept
+{
+    // Each envelope is its level multiplied by the lane's coefficient sample by sample and
+    // set to 1 where the lane restarts. Every product waits for the one before, so four
+    // lanes take their products side by side, in the lanes of one vector.
+    for (int first = 0; first < count; first += 4)
+    {
+        const int group = std::min (4, count - first);
+        float* envelope[4];
+        const int* restarts[4];
+        int restartsLeft[4];
+        float level[4], coefficient[4];
+
+        for (int j = 0; j < 4; ++j)
+        {
+            if (j < group)
+            {
+                auto& l = lanes[indices[first + j]];
+                envelope[j] = l.envelope;
+                restarts[j] = restartAt[indices[first + j]];
+                restartsLeft[j] = restartCount[indices[first + j]];
+                level[j] = l.level;
+                coefficient[j] = l.coefficient;
+            }
+            else
+            {
+                // An unused place in the group writes into a spare envelope.
+                envelope[j] = spareEnvelope;
+                restarts[j] = nullptr;
+                restartsLeft[j] = 0;
+                level[j] = 0.0f;
+                coefficient[j] = 0.0f;
+            }
+        }
+
+       #if VEMLA_LANES_SSE2
+        __m128 x = _mm_loadu_ps (level);
+        const __m128 c = _mm_loadu_ps (coefficient);
+       #else
+        float x[4] = { level[0], level[1], level[2], level[3] };
+       #endif
+
+        for (int i = 0; i < n;)
+        {
+            // Up to the next restart of any lane in the group.
+            int end = n;
+            for (int j = 0; j < 4; ++j)
+                if (restartsLeft[j] > 0)
+                    end = std::min (end, *restarts[j]);
+
+           #if VEMLA_LANES_SSE2
+            for (; i + 4 <= end; i += 4)
+            {
+                __m128 out[4];
+                for (int step = 0; step < 4; ++step)
+                {
+                    out[step] = x;
+                    x = _mm_mul_ps (x, c);
+                }
+                _MM_TRANSPOSE4_PS (out[0], out[1], out[2], out[3]);
+                for (int j = 0; j < 4; ++j)
+                    _mm_storeu_ps (envelope[j] + i, out[j]);
+            }
+
+            for (; i < end; ++i)
+            {
+                alignas (16) float out[4];
+                _mm_store_ps (out, x);
+                for (int j = 0; j < 4; ++j)
+                    envelope[j][i] = out[j];
+                x = _mm_mul_ps (x, c);
+            }
+           #else
+            for (; i < end; ++i)
+                for (int j = 0; j < 4; ++j)
+                {
+                    envelope[j][i] = x[j];
+                    x[j] *= coefficient[j];
+                }
+           #endif
+
+            if (i == n)
+                break;
+
+            // The lanes that restart here start over from 1.
+            alignas (16) float restarted[4];
+           #if VEMLA_LANES_SSE2
+            _mm_store_ps (restarted, x);
+           #else
+            std::copy (x, x + 4, restarted);
+           #endif
+            for (int j = 0; j < 4; ++j)
+            {
+                if (restartsLeft[j] > 0 && *restarts[j] == i)
+                {
+                    restarted[j] = 1.0f;
+                    ++restarts[j];
+                    --restartsLeft[j];
+                }
+            }
+           #if VEMLA_LANES_SSE2
+            x = _mm_load_ps (restarted);
+           #else
+            std::copy (restarted, restarted + 4, x);
+           #endif
+        }
+
+       #if VEMLA_LANES_SSE2
+        _mm_storeu_ps (level, x);
+       #else
+        std::copy (x, x + 4, level);
+       #endif
+
+        for (int j = 0; j < group; ++j)
+        {
+            auto& l = lanes[indices[first + j]];
+            l.level = level[j];
+            l.displayLevel = level[j];
+        }
+    }
+}
 
 bool LaneModulator::laneSum (int target, int track, float* destination, int numSamples) const noexcept
 {
