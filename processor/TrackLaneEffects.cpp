@@ -151,18 +151,28 @@ struct FilterPair
 };
 
 /** One sample of four filters: StateVariableFilter::tick's operations in its order, so
-    every lane rounds as the scalar filter does; the low-pass output where the lane's
-    modulation is at or above zero, the high-pass output elsewhere. */
-inline __m128 tickFour (__m128& ic1, __m128& ic2, __m128 a1, __m128 a2, __m128 a3, __m128 k,
-                        __m128 x, __m128 lowPass) noexcept
+    every lane rounds as the scalar filter does. Returns the low-pass output and leaves the
+    band-pass one in band. */
+inline __m128 tickFour (__m128& ic1, __m128& ic2, __m128 a1, __m128 a2, __m128 a3, __m128 x, __m128& band) noexcept
 {
     const __m128 t = _mm_sub_ps (x, ic2);
-    const __m128 band = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
+    band = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
     const __m128 low = _mm_add_ps (_mm_add_ps (ic2, _mm_mul_ps (a2, ic1)), _mm_mul_ps (a3, t));
     ic1 = _mm_sub_ps (_mm_add_ps (band, band), ic1);   // band + band is 2 x band, exactly
     ic2 = _mm_sub_ps (_mm_add_ps (low, low), ic2);
-    const __m128 high = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k, band)), low);
-    return _mm_or_ps (_mm_and_ps (lowPass, low), _mm_andnot_ps (lowPass, high));
+    return low;
+}
+
+/** The high-pass output of a tick, as StateVariableFilter::tick forms it. */
+inline __m128 highOfFour (__m128 x, __m128 k, __m128 band, __m128 low) noexcept
+{
+    return _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k, band)), low);
+}
+
+/** The low-pass output where the lane's modulation is at or above zero, the high-pass one elsewhere. */
+inline __m128 sweptOfFour (__m128 x, __m128 k, __m128 band, __m128 low, __m128 lowPass) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (lowPass, low), _mm_andnot_ps (lowPass, highOfFour (x, k, band, low)));
 }
 
 /** Runs the pairs over n samples; updateCoefficients (start) sets every track's
@@ -201,7 +211,10 @@ void filterPairs (FilterPair* pairs, int n, UpdateCoefficients&& updateCoefficie
         // sample each, and back.
         for (; i + 4 <= end; i += 4)
         {
+            // Most pieces keep one side of zero throughout: then no output needs choosing.
+            enum Output { lowPassOnly, highPassOnly, mixed };
             __m128 x[Pairs][4], lowPass[Pairs][4];
+            Output output[Pairs];
 
             for (int p = 0; p < Pairs; ++p)
             {
@@ -211,6 +224,9 @@ void filterPairs (FilterPair* pairs, int n, UpdateCoefficients&& updateCoefficie
 
                 const __m128 first = _mm_cmpge_ps (_mm_loadu_ps (pairs[p].modulation[0] + i), zero);
                 const __m128 second = _mm_cmpge_ps (_mm_loadu_ps (pairs[p].modulation[1] + i), zero);
+                const int lowPassLanes = _mm_movemask_ps (first) | (_mm_movemask_ps (second) << 4);
+                output[p] = lowPassLanes == 0xff ? lowPassOnly : (lowPassLanes == 0 ? highPassOnly : mixed);
+
                 const __m128 firstLow = _mm_unpacklo_ps (first, first), firstHigh = _mm_unpackhi_ps (first, first);
                 const __m128 secondLow = _mm_unpacklo_ps (second, second), secondHigh = _mm_unpackhi_ps (second, second);
                 lowPass[p][0] = _mm_movelh_ps (firstLow, secondLow);
@@ -220,8 +236,16 @@ void filterPairs (FilterPair* pairs, int n, UpdateCoefficients&& updateCoefficie
             }
 
             for (int j = 0; j < 4; ++j)
+            {
                 for (int p = 0; p < Pairs; ++p)
-                    x[p][j] = tickFour (ic1[p], ic2[p], a1[p], a2[p], a3[p], k[p], x[p][j], lowPass[p][j]);
+                {
+                    __m128 band;
+                    const __m128 low = tickFour (ic1[p], ic2[p], a1[p], a2[p], a3[p], x[p][j], band);
+                    x[p][j] = output[p] == lowPassOnly ? low
+                            : output[p] == highPassOnly ? highOfFour (x[p][j], k[p], band, low)
+                                                        : sweptOfFour (x[p][j], k[p], band, low, lowPass[p][j]);
+                }
+            }
 
             for (int p = 0; p < Pairs; ++p)
             {
@@ -241,7 +265,9 @@ void filterPairs (FilterPair* pairs, int n, UpdateCoefficients&& updateCoefficie
                 const __m128 lowPass = _mm_cmpge_ps (_mm_setr_ps (first, first, second, second), zero);
 
                 alignas (16) float out[4];
-                _mm_store_ps (out, tickFour (ic1[p], ic2[p], a1[p], a2[p], a3[p], k[p], x, lowPass));
+                __m128 band;
+                const __m128 low = tickFour (ic1[p], ic2[p], a1[p], a2[p], a3[p], x, band);
+                _mm_store_ps (out, sweptOfFour (x, k[p], band, low, lowPass));
                 for (int c = 0; c < 4; ++c)
                     pair.channel[c][i] = out[c];
             }
