@@ -107,17 +107,6 @@ inline void TrackLaneEffects::setSweep (float m, float sampleRate) noexcept
     filterRight.k = filterLeft.k;
 }
 
-void TrackLaneEffects::copySweep (const TrackLaneEffects& other) noexcept
-{
-    for (auto* f : { &filterLeft, &filterRight })
-    {
-        f->a1 = other.filterLeft.a1;
-        f->a2 = other.filterLeft.a2;
-        f->a3 = other.filterLeft.a3;
-        f->k = other.filterLeft.k;
-    }
-}
-
 bool TrackLaneEffects::isAtRestWithSilenceComing (const float* left, const float* right, int n) const noexcept
 {
     return filterLeft.ic1 == 0.0f && filterLeft.ic2 == 0.0f && filterRight.ic1 == 0.0f && filterRight.ic2 == 0.0f
@@ -321,7 +310,6 @@ void TrackLaneEffects::filterTracks (TrackLaneEffects* const* effects, float* co
 
         auto update = [&] (int start)
         {
-            const TrackLaneEffects* previous = nullptr;
             std::uint32_t previousBits = 0;
 
             for (int j = 0; j < tracks; ++j)
@@ -331,15 +319,18 @@ void TrackLaneEffects::filterTracks (TrackLaneEffects* const* effects, float* co
                 const auto bits = bitsOf (m);
 
                 // Tracks driven by the same lanes sweep alike: the same modulation through the
-                // same table gives the same coefficients.
-                if (previous != nullptr && bits == previousBits && e.tableRate == previous->tableRate)
-                    e.copySweep (*previous);
+                // same table gives the same coefficients. The filters take them at the end.
+                if (j > 0 && bits == previousBits && e.tableRate == effects[index[j - 1]]->tableRate)
+                {
+                    coefficients[j] = coefficients[j - 1];
+                }
                 else
+                {
                     e.setSweep (m, sampleRate);
+                    coefficients[j] = { e.filterLeft.a1, e.filterLeft.a2, e.filterLeft.a3, e.filterLeft.k };
+                }
 
-                previous = &e;
                 previousBits = bits;
-                coefficients[j] = { e.filterLeft.a1, e.filterLeft.a2, e.filterLeft.a3, e.filterLeft.k };
             }
         };
 
@@ -348,6 +339,18 @@ void TrackLaneEffects::filterTracks (TrackLaneEffects* const* effects, float* co
             case 1:  filterPairs<1> (pairs, n, update); break;
             case 2:  filterPairs<2> (pairs, n, update); break;
             default: filterPairs<3> (pairs, n, update); break;
+        }
+
+        for (int j = 0; j < tracks; ++j)
+        {
+            const auto& c = coefficients[j];
+            for (auto* f : { &effects[index[j]]->filterLeft, &effects[index[j]]->filterRight })
+            {
+                f->a1 = c.a1;
+                f->a2 = c.a2;
+                f->a3 = c.a3;
+                f->k = c.k;
+            }
         }
 
         for (int p = 0; p < pairCount; ++p)

@@ -57,7 +57,6 @@ public:
 private:
     bool isAtRestWithSilenceComing (const float* left, const float* right, int numSamples) const noexcept;
     void setSweep (float modulation, float sampleRate) noexcept;
-    void copySweep (const TrackLaneEffects& other) noexcept;
     float tabledWarp (float amount, bool lowPass) const noexcept;
 
     vemla::StateVariableFilter filterLeft, filterRight;
