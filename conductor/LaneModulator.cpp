@@ -274,122 +274,93 @@ void LaneModulator::scheduleRhythmLane (int index, double position, double beats
 void LaneModulator::fillRhythmLanes (const int* indices, int count, int n) noexcept
 {
     // Each envelope is its level multiplied by the lane's coefficient sample by sample and
-    // set to 1 where the lane restarts. Every product waits for the one before, so four
-    // lanes take their products side by side, in the lanes of one vector.
-    for (int first = 0; first < count; first += 4)
-    {
-        const int group = std::min (4, count - first);
-        float* envelope[4];
-        const int* restarts[4];
-        int restartsLeft[4];
-        float level[4], coefficient[4];
+    // set to 1 where the lane restarts. Every product waits for the one before, so the lanes
+    // take their products side by side, four to a vector; unused places write a spare envelope.
+    float* envelope[laneCount];
+    const int* restarts[laneCount];
+    int restartsLeft[laneCount];
+    alignas (16) float level[laneCount];
+    alignas (16) float coefficient[laneCount];
 
-        for (int j = 0; j < 4; ++j)
-        {
-            if (j < group)
-            {
-                auto& l = lanes[indices[first + j]];
-                envelope[j] = l.envelope;
-                restarts[j] = restartAt[indices[first + j]];
-                restartsLeft[j] = restartCount[indices[first + j]];
-                level[j] = l.level;
-                coefficient[j] = l.coefficient;
-            }
-            else
-            {
-                // An unused place in the group writes into a spare envelope.
-                envelope[j] = spareEnvelope;
-                restarts[j] = nullptr;
-                restartsLeft[j] = 0;
-                level[j] = 0.0f;
-                coefficient[j] = 0.0f;
-            }
-        }
+    for (int j = 0; j < laneCount; ++j)
+    {
+        const bool used = j < count;
+        auto& l = lanes[used ? indices[j] : 0];
+        envelope[j] = used ? l.envelope : spareEnvelope;
+        restarts[j] = used ? restartAt[indices[j]] : nullptr;
+        restartsLeft[j] = used ? restartCount[indices[j]] : 0;
+        level[j] = used ? l.level : 0.0f;
+        coefficient[j] = used ? l.coefficient : 0.0f;
+    }
+
+    const int vectors = count > 4 ? 2 : 1;
+
+   #if VEMLA_LANES_SSE2
+    __m128 x[2] = { _mm_load_ps (level), _mm_load_ps (level + 4) };
+    const __m128 c[2] = { _mm_load_ps (coefficient), _mm_load_ps (coefficient + 4) };
+   #endif
+
+    for (int i = 0; i < n;)
+    {
+        // Up to the next restart of any lane.
+        int end = n;
+        for (int j = 0; j < laneCount; ++j)
+            if (restartsLeft[j] > 0)
+                end = std::min (end, *restarts[j]);
 
        #if VEMLA_LANES_SSE2
-        __m128 x = _mm_loadu_ps (level);
-        const __m128 c = _mm_loadu_ps (coefficient);
-       #else
-        float x[4] = { level[0], level[1], level[2], level[3] };
-       #endif
-
-        for (int i = 0; i < n;)
+        for (; i + 4 <= end; i += 4)
         {
-            // Up to the next restart of any lane in the group.
-            int end = n;
-            for (int j = 0; j < 4; ++j)
-                if (restartsLeft[j] > 0)
-                    end = std::min (end, *restarts[j]);
-
-           #if VEMLA_LANES_SSE2
-            for (; i + 4 <= end; i += 4)
+            for (int v = 0; v < vectors; ++v)
             {
                 __m128 out[4];
                 for (int step = 0; step < 4; ++step)
                 {
-                    out[step] = x;
-                    x = _mm_mul_ps (x, c);
+                    out[step] = x[v];
+                    x[v] = _mm_mul_ps (x[v], c[v]);
                 }
                 _MM_TRANSPOSE4_PS (out[0], out[1], out[2], out[3]);
                 for (int j = 0; j < 4; ++j)
-                    _mm_storeu_ps (envelope[j] + i, out[j]);
+                    _mm_storeu_ps (envelope[4 * v + j] + i, out[j]);
             }
+        }
 
-            for (; i < end; ++i)
+        for (int v = 0; v < vectors; ++v)
+            _mm_store_ps (level + 4 * v, x[v]);
+       #endif
+
+        for (; i < end; ++i)
+            for (int j = 0; j < 4 * vectors; ++j)
             {
-                alignas (16) float out[4];
-                _mm_store_ps (out, x);
-                for (int j = 0; j < 4; ++j)
-                    envelope[j][i] = out[j];
-                x = _mm_mul_ps (x, c);
+                envelope[j][i] = level[j];
+                level[j] *= coefficient[j];
             }
-           #else
-            for (; i < end; ++i)
-                for (int j = 0; j < 4; ++j)
-                {
-                    envelope[j][i] = x[j];
-                    x[j] *= coefficient[j];
-                }
-           #endif
 
-            if (i == n)
-                break;
-
-            // The lanes that restart here start over from 1.
-            alignas (16) float restarted[4];
-           #if VEMLA_LANES_SSE2
-            _mm_store_ps (restarted, x);
-           #else
-            std::copy (x, x + 4, restarted);
-           #endif
-            for (int j = 0; j < 4; ++j)
+        // The lanes that restart here start over from 1.
+        if (i < n)
+        {
+            for (int j = 0; j < laneCount; ++j)
             {
                 if (restartsLeft[j] > 0 && *restarts[j] == i)
                 {
-                    restarted[j] = 1.0f;
+                    level[j] = 1.0f;
                     ++restarts[j];
                     --restartsLeft[j];
                 }
             }
-           #if VEMLA_LANES_SSE2
-            x = _mm_load_ps (restarted);
-           #else
-            std::copy (restarted, restarted + 4, x);
-           #endif
         }
 
        #if VEMLA_LANES_SSE2
-        _mm_storeu_ps (level, x);
-       #else
-        std::copy (x, x + 4, level);
+        x[0] = _mm_load_ps (level);
+        x[1] = _mm_load_ps (level + 4);
        #endif
+    }
 
-        for (int j = 0; j < group; ++j)
-        {
-            auto& l = lanes[indices[first + j]];
-            l.level = level[j];
-            l.displayLevel = level[j];
-        }
+    for (int j = 0; j < count; ++j)
+    {
+        auto& l = lanes[indices[j]];
+        l.level = level[j];
+        l.displayLevel = level[j];
     }
 }
 
