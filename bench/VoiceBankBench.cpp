@@ -115,7 +115,17 @@ void eightLanes (benchmark::State& state)
         position += n;
     });
 }
+} // namespace
 
+BENCHMARK (dubEcho)->Unit (benchmark::kMillisecond);
+BENCHMARK (busSkew)->Unit (benchmark::kMillisecond);
+BENCHMARK (busCrush)->Unit (benchmark::kMillisecond);
+BENCHMARK (eightLanes)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+// The lane effects of the tracks, per second of audio.
+namespace
+{
 /** The lane effects of all six tracks, with the lanes' envelopes rendered alongside: a filter
     and a chop lane on one track (tracks = 1) or on every track (tracks = 6). */
 void trackLaneEffects (benchmark::State& state)
@@ -157,7 +167,3 @@ void trackLaneEffects (benchmark::State& state)
 } // namespace
 
 BENCHMARK (trackLaneEffects)->Unit (benchmark::kMillisecond)->Arg (1)->Arg (6);
-BENCHMARK (dubEcho)->Unit (benchmark::kMillisecond);
-BENCHMARK (busSkew)->Unit (benchmark::kMillisecond);
-BENCHMARK (busCrush)->Unit (benchmark::kMillisecond);
-BENCHMARK (eightLanes)->Unit (benchmark::kMillisecond);
