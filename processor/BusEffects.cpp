@@ -94,9 +94,10 @@ void BusSkew::reset() noexcept
 #if VEMLA_HAS_SSE2
 namespace
 {
-/** phaseAtSample for the four samples from `first` on (|first| below 2^51): the same
-    double product, its floor found by rounding through 1.5 × 2^52, so no library call. */
-__m128 phasesOfFour (double first, __m128d cyclesPerSample) noexcept
+/** phaseAtSample for four samples held in two pairs of doubles (whole numbers below 2^51):
+    the same double product, its floor found by rounding through 1.5 × 2^52, so no library
+    call. */
+__m128 phasesOfFour (__m128d firstTwo, __m128d lastTwo, __m128d cyclesPerSample) noexcept
 {
     const __m128d magic = _mm_set1_pd (6755399441055744.0);   // 1.5 × 2^52
     const __m128d one = _mm_set1_pd (1.0);
@@ -109,8 +110,7 @@ __m128 phasesOfFour (double first, __m128d cyclesPerSample) noexcept
         return _mm_cvtpd_ps (_mm_sub_pd (cycles, whole));
     };
 
-    const __m128 phase = _mm_movelh_ps (fractions (_mm_setr_pd (first, first + 1.0)),
-                                        fractions (_mm_setr_pd (first + 2.0, first + 3.0)));
+    const __m128 phase = _mm_movelh_ps (fractions (firstTwo), fractions (lastTwo));
     return _mm_and_ps (phase, _mm_cmplt_ps (phase, _mm_set1_ps (1.0f)));
 }
 
@@ -119,15 +119,19 @@ inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
     return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
 }
 
-/** sineOfPhase of four phases, with its operations in its order. */
+/** sineOfPhase of four phases (0 .. 1), with its operations in its order; its folds are
+    taken as subtractions of 0 or 1 and of ±0.5, which are exact. */
 __m128 sinesOfFour (__m128 phase) noexcept
 {
-    const __m128 half = _mm_set1_ps (0.5f), quarter = _mm_set1_ps (0.25f);
-    const __m128 minusHalf = _mm_set1_ps (-0.5f), minusQuarter = _mm_set1_ps (-0.25f);
+    const __m128 sign = _mm_set1_ps (-0.0f);
+    const __m128 half = _mm_set1_ps (0.5f);
 
-    __m128 x = select (_mm_cmplt_ps (phase, half), phase, _mm_sub_ps (phase, _mm_set1_ps (1.0f)));
-    x = select (_mm_cmpgt_ps (x, quarter), _mm_sub_ps (half, x),
-                select (_mm_cmplt_ps (x, minusQuarter), _mm_sub_ps (minusHalf, x), x));
+    // phase < 0.5 ? phase : phase - 1
+    __m128 x = _mm_sub_ps (phase, _mm_and_ps (_mm_cmpge_ps (phase, half), _mm_set1_ps (1.0f)));
+
+    // x > 0.25 ? 0.5 - x : (x < -0.25 ? -0.5 - x : x)
+    const __m128 folded = _mm_sub_ps (_mm_or_ps (_mm_and_ps (x, sign), half), x);
+    x = select (_mm_cmpgt_ps (_mm_andnot_ps (sign, x), _mm_set1_ps (0.25f)), folded, x);
 
     const __m128 y = _mm_mul_ps (_mm_set1_ps (vemla::kTwoPi), x);
     const __m128 y2 = _mm_mul_ps (y, y);
@@ -156,11 +160,17 @@ void BusSkew::sweepTaps (std::int64_t firstSample, int count, float depth, float
         const __m128 depths = _mm_set1_ps (depth), bases = _mm_set1_ps (base);
         const __m128d one = _mm_set1_pd (1.0);
 
+        // The sample numbers as doubles, counted on by adding whole numbers, which is exact.
+        const double first = (double) firstSample;
+        __m128d firstTwo = _mm_setr_pd (first, first + 1.0), lastTwo = _mm_setr_pd (first + 2.0, first + 3.0);
+        const __m128d four = _mm_set1_pd (4.0);
+
         for (; i + 4 <= count; i += 4)
         {
-            const double first = (double) (firstSample + i);
-            const __m128 sweep = _mm_add_ps (_mm_mul_ps (fastShare, sinesOfFour (phasesOfFour (first, fast))),
-                                             _mm_mul_ps (slowShare, sinesOfFour (phasesOfFour (first, slow))));
+            const __m128 sweep = _mm_add_ps (_mm_mul_ps (fastShare, sinesOfFour (phasesOfFour (firstTwo, lastTwo, fast))),
+                                             _mm_mul_ps (slowShare, sinesOfFour (phasesOfFour (firstTwo, lastTwo, slow))));
+            firstTwo = _mm_add_pd (firstTwo, four);
+            lastTwo = _mm_add_pd (lastTwo, four);
             const __m128 delay = _mm_add_ps (_mm_mul_ps (sweep, depths), bases);
 
             // The delay is never negative (the sweep holds within ±1 and the base exceeds the
