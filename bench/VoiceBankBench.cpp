@@ -136,3 +136,49 @@ BENCHMARK (stabEcho)->Unit (benchmark::kMillisecond);
 BENCHMARK (busSkew)->Unit (benchmark::kMillisecond);
 BENCHMARK (busCrush)->Unit (benchmark::kMillisecond);
 BENCHMARK (eightLanes)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+// The lane effects of the tracks, per second of audio.
+namespace
+{
+/** The lane effects of all six tracks, with the lanes' envelopes rendered alongside: a filter
+    and a chop lane on one track (tracks = 1) or on every track (tracks = 6). */
+void trackLaneEffects (benchmark::State& state)
+{
+    const int track = state.range (0) == 1 ? hat : laneAllTracks;
+    vemla::LaneModulator lanes;
+    lanes.prepare (rate);
+    for (auto& s : lanes.settings)
+        s.target = laneTargetOff;
+    lanes.settings[0] = { laneTargetFilter, track, 4, 4, 0, 0, 1.0f, 0.35f };
+    lanes.settings[1] = { laneTargetChop, track, 16, 5, 0, 1, 0.6f, 0.25f };
+
+    TrackLanes effects;
+    effects.prepare ((float) rate);
+    std::vector<float> buffers[2 * TrackLanes::tracks];
+    for (auto& b : buffers)
+        b.resize (piece);
+    float* left[TrackLanes::tracks];
+    float* right[TrackLanes::tracks];
+    for (int t = 0; t < TrackLanes::tracks; ++t)
+    {
+        left[t] = buffers[2 * t].data();
+        right[t] = buffers[2 * t + 1].data();
+    }
+
+    long position = 0;
+    perSecondOfAudio (state, [&] (const float* in, float*, float*, int n)
+    {
+        lanes.renderBlock (true, (double) position * tempo / 60.0 / rate, tempo, n);
+        position += n;
+        for (int t = 0; t < TrackLanes::tracks; ++t)
+        {
+            std::copy (in, in + n, left[t]);
+            std::copy (in, in + n, right[t]);
+        }
+        effects.process (lanes, left, right, n);
+    });
+}
+} // namespace
+
+BENCHMARK (trackLaneEffects)->Unit (benchmark::kMillisecond)->Arg (1)->Arg (6);

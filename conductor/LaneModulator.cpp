@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define VEMLA_LANES_SSE2 1
+#endif
+
 namespace vemla
 {
 namespace
@@ -130,6 +135,9 @@ void LaneModulator::renderBlock (bool playing, double position, double bpm, int 
     wasPlaying = true;
     expectedPosition = position + n * beatsPerSample;
 
+    int rhythmLanes[laneCount];
+    int rhythmCount = 0;
+
     for (int index = 0; index < laneCount; ++index)
     {
         auto& l = lanes[index];
@@ -151,10 +159,13 @@ void LaneModulator::renderBlock (bool playing, double position, double bpm, int 
             renderOffLane (index, n);
         else
         {
-            renderRhythmLane (index, position, beatsPerSample, n);
+            scheduleRhythmLane (index, position, beatsPerSample, n);
+            rhythmLanes[rhythmCount++] = index;
             zeroEnvelopeSamples[index] = 0;
         }
     }
+
+    fillRhythmLanes (rhythmLanes, rhythmCount, n);
 }
 
 void LaneModulator::renderOffLane (int index, int n)
@@ -203,7 +214,7 @@ void LaneModulator::fillSilentOrLevel (int index, int n)
     }
 }
 
-void LaneModulator::renderRhythmLane (int index, double position, double beatsPerSample, int n)
+void LaneModulator::scheduleRhythmLane (int index, double position, double beatsPerSample, int n)
 {
     auto& l = lanes[index];
     const auto& s = settings[index];
@@ -224,22 +235,16 @@ void LaneModulator::renderRhythmLane (int index, double position, double beatsPe
     if (sampleOf (k) < 0.0)
         ++k;
 
-    float x = l.level;
-    int filled = 0;
+    int& restarts = restartCount[index];
+    restarts = 0;
 
     for (;;)
     {
         const double at = sampleOf (k);
-        const int stepSample = at >= (double) n ? n : std::max (0, (int) at);
-
-        for (const int end = std::max (stepSample, filled); filled < end; ++filled)
-        {
-            l.envelope[filled] = x;
-            x *= l.coefficient;
-        }
-
         if (at >= (double) n)
             break;
+
+        const int stepSample = std::max (0, (int) at);
 
         if (k != l.lastStep)
         {
@@ -247,7 +252,8 @@ void LaneModulator::renderRhythmLane (int index, double position, double beatsPe
 
             if (isEuclideanHit (k, s, l.rotationBump))
             {
-                x = 1.0f;
+                if (restarts == 0 || restartAt[index][restarts - 1] != stepSample)
+                    restartAt[index][restarts++] = stepSample;
 
                 if (l.hitCount < maxHitsPerPiece)
                     l.hitOffsets[l.hitCount++] = stepSample;
@@ -263,11 +269,100 @@ void LaneModulator::renderRhythmLane (int index, double position, double beatsPe
         l.gridIndex = (int) k;
         ++k;
     }
-
-    l.level = x;
-    l.displayLevel = x;
 }
 
+void LaneModulator::fillRhythmLanes (const int* indices, int count, int n) noexcept
+{
+    // Each envelope is its level multiplied by the lane's coefficient sample by sample and
+    // set to 1 where the lane restarts. Every product waits for the one before, so the lanes
+    // take their products side by side, four to a vector; unused places write a spare envelope.
+    float* envelope[laneCount];
+    const int* restarts[laneCount];
+    int restartsLeft[laneCount];
+    alignas (16) float level[laneCount];
+    alignas (16) float coefficient[laneCount];
+
+    for (int j = 0; j < laneCount; ++j)
+    {
+        const bool used = j < count;
+        auto& l = lanes[used ? indices[j] : 0];
+        envelope[j] = used ? l.envelope : spareEnvelope;
+        restarts[j] = used ? restartAt[indices[j]] : nullptr;
+        restartsLeft[j] = used ? restartCount[indices[j]] : 0;
+        level[j] = used ? l.level : 0.0f;
+        coefficient[j] = used ? l.coefficient : 0.0f;
+    }
+
+    const int vectors = count > 4 ? 2 : 1;
+
+   #if VEMLA_LANES_SSE2
+    __m128 x[2] = { _mm_load_ps (level), _mm_load_ps (level + 4) };
+    const __m128 c[2] = { _mm_load_ps (coefficient), _mm_load_ps (coefficient + 4) };
+   #endif
+
+    for (int i = 0; i < n;)
+    {
+        // Up to the next restart of any lane.
+        int end = n;
+        for (int j = 0; j < laneCount; ++j)
+            if (restartsLeft[j] > 0)
+                end = std::min (end, *restarts[j]);
+
+       #if VEMLA_LANES_SSE2
+        for (; i + 4 <= end; i += 4)
+        {
+            for (int v = 0; v < vectors; ++v)
+            {
+                __m128 out[4];
+                for (int step = 0; step < 4; ++step)
+                {
+                    out[step] = x[v];
+                    x[v] = _mm_mul_ps (x[v], c[v]);
+                }
+                _MM_TRANSPOSE4_PS (out[0], out[1], out[2], out[3]);
+                for (int j = 0; j < 4; ++j)
+                    _mm_storeu_ps (envelope[4 * v + j] + i, out[j]);
+            }
+        }
+
+        for (int v = 0; v < vectors; ++v)
+            _mm_store_ps (level + 4 * v, x[v]);
+       #endif
+
+        for (; i < end; ++i)
+            for (int j = 0; j < 4 * vectors; ++j)
+            {
+                envelope[j][i] = level[j];
+                level[j] *= coefficient[j];
+            }
+
+        // The lanes that restart here start over from 1.
+        if (i < n)
+        {
+            for (int j = 0; j < laneCount; ++j)
+            {
+                if (restartsLeft[j] > 0 && *restarts[j] == i)
+                {
+                    level[j] = 1.0f;
+                    ++restarts[j];
+                    --restartsLeft[j];
+                }
+            }
+        }
+
+       #if VEMLA_LANES_SSE2
+        x[0] = _mm_load_ps (level);
+        x[1] = _mm_load_ps (level + 4);
+       #endif
+    }
+
+    for (int j = 0; j < count; ++j)
+    {
+        auto& l = lanes[indices[j]];
+        l.level = level[j];
+        l.displayLevel = level[j];
+    }
+}
 
 bool LaneModulator::laneSum (int target, int track, float* destination, int numSamples) const noexcept
 {

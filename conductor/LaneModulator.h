@@ -133,7 +133,8 @@ private:
     void forgetSteps() noexcept;
     void renderOffLane (int index, int numSamples);
     void fillSilentOrLevel (int index, int numSamples);
-    void renderRhythmLane (int index, double position, double beatsPerSample, int numSamples);
+    void scheduleRhythmLane (int index, double position, double beatsPerSample, int numSamples);
+    void fillRhythmLanes (const int* indices, int count, int numSamples) noexcept;
 
     double sampleRate = 44100.0;
     double expectedPosition = 0.0;
@@ -146,6 +147,12 @@ private:
     int zeroEnvelopeSamples[laneCount] {};
     float coefficientDecay[laneCount] {};
     bool coefficientKnown[laneCount] {};
+
+    // Per rhythm lane: the samples of the current piece at which its envelope restarts at 1
+    // (ascending, each once), found before the envelopes are written side by side.
+    int restartCount[laneCount] {};
+    int restartAt[laneCount][maxPieceSamples] {};
+    float spareEnvelope[maxPieceSamples] {};
 };
 
 } // namespace vemla

@@ -36,12 +36,43 @@ void BusCrush::process (float* left, float* right, int numSamples, float amount)
     const float q = std::exp2 (crushFinestBits - crushBitRange * c);
     const float wet = std::min (crushWetSlope * c, 1.0f);
 
-    for (int i = 0; i < numSamples; ++i)
+    // The hold counts whole samples, so a sample is taken once the count reaches the hold
+    // length rounded up; the step is the piece's, so each taken sample is quantised once.
+    int period = (int) holdLength;
+    if ((float) period < holdLength)
+        ++period;
+    int counter = (int) hold.counter;
+
+    auto quantise = [q] (float held) { return CrushHold::roundHalfAway (q * held) / q; };
+    float quantisedLeft = quantise (hold.heldLeft);
+    float quantisedRight = quantise (hold.heldRight);
+
+    for (int i = 0; i < numSamples;)
     {
-        hold.advance (left[i], right[i], holdLength);
-        left[i] = CrushHold::crushToward (left[i], hold.heldLeft, q, wet);
-        right[i] = CrushHold::crushToward (right[i], hold.heldRight, q, wet);
+        const int untilTaken = std::min (std::max (period - 1 - counter, 0), numSamples - i);
+
+        for (int end = i + untilTaken; i < end; ++i)
+        {
+            left[i] += (quantisedLeft - left[i]) * wet;
+            right[i] += (quantisedRight - right[i]) * wet;
+        }
+
+        counter += untilTaken;
+        if (i == numSamples)
+            break;
+
+        hold.heldLeft = left[i];
+        hold.heldRight = right[i];
+        quantisedLeft = quantise (hold.heldLeft);
+        quantisedRight = quantise (hold.heldRight);
+        counter = 0;
+
+        left[i] += (quantisedLeft - left[i]) * wet;
+        right[i] += (quantisedRight - right[i]) * wet;
+        ++i;
     }
+
+    hold.counter = (float) counter;
 }
 
 void BusSkew::prepare (double newSampleRate)
@@ -60,6 +91,118 @@ void BusSkew::reset() noexcept
     writeIndex = 0;
 }
 
+#if VEMLA_HAS_SSE2
+namespace
+{
+/** phaseAtSample for four samples held in two pairs of doubles (whole numbers below 2^51):
+    the same double product, its floor found by rounding through 1.5 × 2^52, so no library
+    call. */
+__m128 phasesOfFour (__m128d firstTwo, __m128d lastTwo, __m128d cyclesPerSample) noexcept
+{
+    const __m128d magic = _mm_set1_pd (6755399441055744.0);   // 1.5 × 2^52
+    const __m128d one = _mm_set1_pd (1.0);
+
+    auto fractions = [&] (__m128d samples)
+    {
+        const __m128d cycles = _mm_mul_pd (samples, cyclesPerSample);
+        const __m128d nearest = _mm_sub_pd (_mm_add_pd (cycles, magic), magic);
+        const __m128d whole = _mm_sub_pd (nearest, _mm_and_pd (_mm_cmpgt_pd (nearest, cycles), one));
+        return _mm_cvtpd_ps (_mm_sub_pd (cycles, whole));
+    };
+
+    const __m128 phase = _mm_movelh_ps (fractions (firstTwo), fractions (lastTwo));
+    return _mm_and_ps (phase, _mm_cmplt_ps (phase, _mm_set1_ps (1.0f)));
+}
+
+inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+}
+
+/** sineOfPhase of four phases (0 .. 1), with its operations in its order; its folds are
+    taken as subtractions of 0 or 1 and of ±0.5, which are exact. */
+__m128 sinesOfFour (__m128 phase) noexcept
+{
+    const __m128 sign = _mm_set1_ps (-0.0f);
+    const __m128 half = _mm_set1_ps (0.5f);
+
+    // phase < 0.5 ? phase : phase - 1
+    __m128 x = _mm_sub_ps (phase, _mm_and_ps (_mm_cmpge_ps (phase, half), _mm_set1_ps (1.0f)));
+
+    // x > 0.25 ? 0.5 - x : (x < -0.25 ? -0.5 - x : x)
+    const __m128 folded = _mm_sub_ps (_mm_or_ps (_mm_and_ps (x, sign), half), x);
+    x = select (_mm_cmpgt_ps (_mm_andnot_ps (sign, x), _mm_set1_ps (0.25f)), folded, x);
+
+    const __m128 y = _mm_mul_ps (_mm_set1_ps (vemla::kTwoPi), x);
+    const __m128 y2 = _mm_mul_ps (y, y);
+    __m128 p = _mm_mul_ps (y2, _mm_set1_ps (1.0f / 362880.0f));
+    p = _mm_mul_ps (y2, _mm_add_ps (_mm_set1_ps (-1.0f / 5040.0f), p));
+    p = _mm_mul_ps (y2, _mm_add_ps (_mm_set1_ps (1.0f / 120.0f), p));
+    p = _mm_mul_ps (y2, _mm_add_ps (_mm_set1_ps (-1.0f / 6.0f), p));
+    return _mm_mul_ps (y, _mm_add_ps (_mm_set1_ps (1.0f), p));
+}
+} // namespace
+#endif
+
+void BusSkew::sweepTaps (std::int64_t firstSample, int count, float depth, float base, Taps& taps) const noexcept
+{
+    const double slowCyclesPerSample = (double) skewSlowHz / (double) sampleRate;
+    const double fastCyclesPerSample = (double) skewFastHz / (double) sampleRate;
+    int i = 0;
+
+   #if VEMLA_HAS_SSE2
+    // Past 2^51 the rounding trick and the sample numbers in doubles would no longer be exact.
+    constexpr std::int64_t fastLimit = std::int64_t (1) << 51;
+    if (firstSample > -fastLimit && firstSample < fastLimit - count)
+    {
+        const __m128d slow = _mm_set1_pd (slowCyclesPerSample), fast = _mm_set1_pd (fastCyclesPerSample);
+        const __m128 fastShare = _mm_set1_ps (skewFastShare), slowShare = _mm_set1_ps (skewSlowShare);
+        const __m128 depths = _mm_set1_ps (depth), bases = _mm_set1_ps (base);
+        const __m128d one = _mm_set1_pd (1.0);
+
+        // The sample numbers as doubles, counted on by adding whole numbers, which is exact.
+        const double first = (double) firstSample;
+        __m128d firstTwo = _mm_setr_pd (first, first + 1.0), lastTwo = _mm_setr_pd (first + 2.0, first + 3.0);
+        const __m128d four = _mm_set1_pd (4.0);
+
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128 sweep = _mm_add_ps (_mm_mul_ps (fastShare, sinesOfFour (phasesOfFour (firstTwo, lastTwo, fast))),
+                                             _mm_mul_ps (slowShare, sinesOfFour (phasesOfFour (firstTwo, lastTwo, slow))));
+            firstTwo = _mm_add_pd (firstTwo, four);
+            lastTwo = _mm_add_pd (lastTwo, four);
+            const __m128 delay = _mm_add_ps (_mm_mul_ps (sweep, depths), bases);
+
+            // The delay is never negative (the sweep holds within ±1 and the base exceeds the
+            // depth), so truncation is the floor; the part after the point is exact in a float.
+            const __m128i whole = _mm_cvttps_epi32 (delay);
+            const __m128 part = _mm_sub_ps (delay, _mm_cvtepi32_ps (whole));
+            const __m128 between = _mm_cmpgt_ps (part, _mm_setzero_ps());
+            const __m128 toNext = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (one, _mm_cvtps_pd (part))),
+                                                 _mm_cvtpd_ps (_mm_sub_pd (one, _mm_cvtps_pd (_mm_movehl_ps (part, part)))));
+
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (taps.behind + i), _mm_sub_epi32 (whole, _mm_castps_si128 (between)));
+            _mm_storeu_ps (taps.fraction + i, _mm_and_ps (between, toNext));
+        }
+    }
+   #endif
+
+    for (; i < count; ++i)
+    {
+        const float slowPhase = vemla::phaseAtSample (firstSample + i, slowCyclesPerSample);
+        const float fastPhase = vemla::phaseAtSample (firstSample + i, fastCyclesPerSample);
+        const float sweep = skewFastShare * vemla::sineOfPhase (fastPhase)
+                          + skewSlowShare * vemla::sineOfPhase (slowPhase);
+
+        // tapBehind's arithmetic, apart from the write index.
+        const double delay = (double) (sweep * depth + base);
+        const double whole = std::floor (delay);
+        const double part = delay - whole;
+        taps.behind[i] = (int) whole + (part > 0.0 ? 1 : 0);
+        taps.fraction[i] = part > 0.0 ? (float) (1.0 - part) : 0.0f;
+    }
+}
+
 void BusSkew::process (float* left, float* right, int numSamples, float amount) noexcept
 {
     const int length = lineLength();
@@ -68,30 +211,36 @@ void BusSkew::process (float* left, float* right, int numSamples, float amount) 
 
     const float depth = clampAmount (amount) * skewDepthSeconds * sampleRate;
     const float base = skewBaseSeconds * sampleRate + depth;
-    const double slowCyclesPerSample = (double) skewSlowHz / (double) sampleRate;
-    const double fastCyclesPerSample = (double) skewFastHz / (double) sampleRate;
     float written = 0.0f;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int done = 0; done < numSamples; done += sweepChunk)
     {
-        const float slowPhase = vemla::phaseAtSample (clock + i, slowCyclesPerSample);
-        const float fastPhase = vemla::phaseAtSample (clock + i, fastCyclesPerSample);
+        const int count = std::min (sweepChunk, numSamples - done);
+        Taps taps;
+        sweepTaps (clock + done, count, depth, base, taps);
 
-        lineLeft[(std::size_t) writeIndex] = left[i];
-        lineRight[(std::size_t) writeIndex] = right[i];
-        written += left[i] + right[i];
+        float* chunkLeft = left + done;
+        float* chunkRight = right + done;
 
-        const float sweep = skewFastShare * vemla::sineOfPhase (fastPhase)
-                          + skewSlowShare * vemla::sineOfPhase (slowPhase);
-        const auto tap = vemla::tapBehind (writeIndex, (double) (sweep * depth + base), length);
-        const auto index = (std::size_t) tap.index;
-        const auto next = tap.index + 1 < length ? index + 1 : 0;
+        for (int i = 0; i < count; ++i)
+        {
+            lineLeft[(std::size_t) writeIndex] = chunkLeft[i];
+            lineRight[(std::size_t) writeIndex] = chunkRight[i];
+            written += chunkLeft[i] + chunkRight[i];
 
-        left[i] = lineLeft[index] + (lineLeft[next] - lineLeft[index]) * tap.fraction;
-        right[i] = lineRight[index] + (lineRight[next] - lineRight[index]) * tap.fraction;
+            int index = writeIndex - taps.behind[i];
+            while (index < 0)
+                index += length;
+            const auto at = (std::size_t) index;
+            const auto next = index + 1 < length ? at + 1 : 0;
+            const float fraction = taps.fraction[i];
 
-        if (++writeIndex >= length)
-            writeIndex = 0;
+            chunkLeft[i] = lineLeft[at] + (lineLeft[next] - lineLeft[at]) * fraction;
+            chunkRight[i] = lineRight[at] + (lineRight[next] - lineRight[at]) * fraction;
+
+            if (++writeIndex >= length)
+                writeIndex = 0;
+        }
     }
 
     clock += numSamples;

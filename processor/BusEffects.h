@@ -50,6 +50,19 @@ public:
     int lineLength() const noexcept { return (int) lineLeft.size(); }
 
 private:
+    static constexpr int sweepChunk = 64;
+
+    /** Where the lines are read for a run of samples: how many samples behind the write
+        index the earlier of the two interpolated ones lies, and the fraction toward the later. */
+    struct Taps
+    {
+        int behind[sweepChunk];
+        float fraction[sweepChunk];
+    };
+
+    /** The taps of count samples from the song sample firstSample on. */
+    void sweepTaps (std::int64_t firstSample, int count, float depth, float base, Taps& taps) const noexcept;
+
     std::vector<float> lineLeft, lineRight;
     int writeIndex = 0;
     std::int64_t clock = 0;   // the song sample of the next processed sample

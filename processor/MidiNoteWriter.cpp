@@ -1,5 +1,7 @@
 #include "processor/MidiNoteWriter.h"
 
+#include <cstring>
+
 namespace vemla
 {
 
@@ -63,10 +65,7 @@ void MidiNoteWriter::sendNote (juce::MidiBuffer& midi, int channel, int velocity
     if (heldCount >= maxHeldNotes)
         return;
 
-    const juce::uint8 bytes[] = { (juce::uint8) (0x90 | channelBits),
-                                  (juce::uint8) noteNumber,
-                                  (juce::uint8) juce::jlimit (1, 127, velocity) };
-    midi.addEvent (bytes, 3, samplePosition);
+    addMessage (midi, (juce::uint8) (0x90 | channelBits), noteNumber, juce::jlimit (1, 127, velocity), samplePosition);
 
     held[(size_t) heldCount++] = { samplePosition + juce::jmax (lengthSamples, 1), channelBits + 1, noteNumber };
 }
@@ -117,10 +116,42 @@ void MidiNoteWriter::removeAt (int index) noexcept
 
 void MidiNoteWriter::addNoteOff (juce::MidiBuffer& midi, const HeldMidiNote& note, int samplePosition)
 {
-    const juce::uint8 bytes[] = { (juce::uint8) (0x80 | juce::jlimit (0, 15, note.channel - 1)),
-                                  (juce::uint8) (note.note & 0x7F),
-                                  0 };
-    midi.addEvent (bytes, 3, samplePosition);
+    addMessage (midi, (juce::uint8) (0x80 | juce::jlimit (0, 15, note.channel - 1)), note.note & 0x7F, 0, samplePosition);
+}
+
+void MidiNoteWriter::addMessage (juce::MidiBuffer& midi, juce::uint8 status, int note, int velocity, int samplePosition)
+{
+    const juce::uint8 bytes[] = { status, (juce::uint8) note, (juce::uint8) velocity };
+
+    // MidiBuffer::addEvent walks every event already in the buffer to find the new one's place,
+    // so a block of a few hundred notes spent its time walking. A message at or after the last
+    // one this writer left at the end of the buffer belongs at the end: it is appended there in
+    // the buffer's own layout (a test holds it to addEvent's), as addEvent would put it.
+    const bool ours = &midi == lastBuffer && midi.data.size() == lastSize;
+    if (midi.data.isEmpty() || (ours && samplePosition >= lastPosition))
+    {
+        juce::uint8 event[sizeof (juce::int32) + sizeof (juce::uint16) + sizeof (bytes)];
+        juce::writeUnaligned<juce::int32> (event, samplePosition);
+        juce::writeUnaligned<juce::uint16> (event + sizeof (juce::int32), (juce::uint16) sizeof (bytes));
+        std::memcpy (event + sizeof (juce::int32) + sizeof (juce::uint16), bytes, sizeof (bytes));
+        midi.data.addArray (static_cast<const juce::uint8*> (event), (int) sizeof (event));
+        lastPosition = samplePosition;
+    }
+    else
+    {
+        midi.addEvent (bytes, (int) sizeof (bytes), samplePosition);
+
+        // An earlier message goes before the writer's last one, which stays the latest; in a
+        // buffer of unknown content the latest is not known.
+        if (! ours)
+        {
+            lastBuffer = nullptr;
+            return;
+        }
+    }
+
+    lastBuffer = &midi;
+    lastSize = midi.data.size();
 }
 
 } // namespace vemla

@@ -58,10 +58,17 @@ public:
 private:
     void releaseDue (juce::MidiBuffer& midi, int upToSample);
     void removeAt (int index) noexcept;
-    static void addNoteOff (juce::MidiBuffer& midi, const HeldMidiNote& note, int samplePosition);
+    void addNoteOff (juce::MidiBuffer& midi, const HeldMidiNote& note, int samplePosition);
+    void addMessage (juce::MidiBuffer& midi, juce::uint8 status, int note, int velocity, int samplePosition);
 
     std::array<HeldMidiNote, maxHeldNotes> held {};
     int heldCount = 0;
+
+    // Where this writer last left a buffer: its size then and the position of its last event,
+    // which is the buffer's latest while the size has not changed since.
+    const juce::MidiBuffer* lastBuffer = nullptr;
+    int lastSize = 0;
+    int lastPosition = 0;
 };
 
 } // namespace vemla

@@ -13,16 +13,18 @@ struct CrushHold
     float heldRight = 0.0f;
     float counter = 0.0f;
 
-    /** Counts one sample; after holdLength samples the current ones become the held ones. */
-    void advance (float left, float right, float holdLength) noexcept
+    /** Counts one sample; after holdLength samples the current ones become the held ones.
+        Returns true when they did. */
+    bool advance (float left, float right, float holdLength) noexcept
     {
         counter += 1.0f;
-        if (counter >= holdLength)
-        {
-            counter = 0.0f;
-            heldLeft = left;
-            heldRight = right;
-        }
+        if (! (counter >= holdLength))   // a NaN length never takes
+            return false;
+
+        counter = 0.0f;
+        heldLeft = left;
+        heldRight = right;
+        return true;
     }
 
     void clear() noexcept { heldLeft = heldRight = counter = 0.0f; }
@@ -54,7 +56,11 @@ struct CrushHold
 
         const float whole = static_cast<float> (static_cast<int> (v));
         const float rest = v - whole;        // exact
-        return rest >= 0.5f ? whole + 1.0f : (rest <= -0.5f ? whole - 1.0f : whole);
+
+        // Selected, not branched on: which way the rest falls is as random as the signal.
+        const float up = rest >= 0.5f ? 1.0f : 0.0f;
+        const float down = rest <= -0.5f ? 1.0f : 0.0f;
+        return whole + up - down;            // exact below 2^23
     }
 };
 

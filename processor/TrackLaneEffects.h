@@ -27,6 +27,12 @@ public:
     /** Modulation 0 is a 19 kHz low-pass, 1 a 350 Hz low-pass; -1 is a 2.5 kHz high-pass. */
     void filter (float* left, float* right, const float* modulation, int numSamples, float sampleRate) noexcept;
 
+    /** filter() of several tracks over the same piece: effects[i] filters left[i] and right[i]
+        by modulation[i]. Each track comes out exactly as from its own filter(); the tracks'
+        filters only step side by side, so their chains of dependent operations overlap. */
+    static void filterTracks (TrackLaneEffects* const* effects, float* const* left, float* const* right,
+                              const float* const* modulation, int count, int numSamples, float sampleRate) noexcept;
+
     /** Holds samples longer and quantises them coarser as |modulation| grows. */
     void crush (float* left, float* right, const float* modulation, int numSamples) noexcept;
 
@@ -49,6 +55,7 @@ public:
     static constexpr int sweepTableSteps = 4096;
 
 private:
+    bool isAtRestWithSilenceComing (const float* left, const float* right, int numSamples) const noexcept;
     void setSweep (float modulation, float sampleRate) noexcept;
     float tabledWarp (float amount, bool lowPass) const noexcept;
 

@@ -64,8 +64,9 @@ void VoiceBank::prepare (double newSampleRate)
 
         trackLeft[t].assign ((size_t) maxBlock, 0.0f);
         trackRight[t].assign ((size_t) maxBlock, 0.0f);
-        trackEffects[t].prepare ((float) sampleRate);
     }
+
+    trackLanes.prepare ((float) sampleRate);
 
     for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn, &pumpEnvelope, &modulation, &silence })
         buffer->assign ((size_t) maxBlock, 0.0f);
@@ -89,9 +90,10 @@ void VoiceBank::reset()
         synth[t]->reset();
         sample[t]->reset();
         acid[t]->reset();
-        trackEffects[t].reset();
         synthPlayed[t] = samplePlayed[t] = acidPlayed[t] = false;
     }
+
+    trackLanes.reset();
 
     busCrush.reset();
     busSkew.reset();
@@ -113,8 +115,9 @@ void VoiceBank::restartClocks() noexcept
         synth[t]->restartClocks();
         sample[t]->restartClocks();
         acid[t]->restartClocks();
-        trackEffects[t].reset();
     }
+
+    trackLanes.reset();
 
     busCrush.restartClock();
 
@@ -242,8 +245,16 @@ void VoiceBank::renderBlock (const NoteEvent* events, int numEvents, float* outL
     }
 
     if (lanes != nullptr)
+    {
+        float* left[tracks];
+        float* right[tracks];
         for (int t = 0; t < tracks; ++t)
-            applyTrackLanes (t, n);
+        {
+            left[t] = trackLeft[t].data();
+            right[t] = trackRight[t].data();
+        }
+        trackLanes.process (*lanes, left, right, n);
+    }
 
     if (trackEffect != nullptr)
         for (int t = 0; t < tracks; ++t)
@@ -276,25 +287,6 @@ void VoiceBank::renderBlock (const NoteEvent* events, int numEvents, float* outL
 
     writeOutput (outLeft, outRight, n);
     songPosition += n;
-}
-
-void VoiceBank::applyTrackLanes (int track, int n)
-{
-    auto& effects = trackEffects[track];
-    float* left = trackLeft[track].data();
-    float* right = trackRight[track].data();
-    float* m = modulation.data();
-
-    if (lanes->laneSum (vemla::laneTargetFilter, track, m, n))
-        effects.filter (left, right, m, n, (float) sampleRate);
-
-    if (lanes->laneSum (vemla::laneTargetCrush, track, m, n))
-        effects.crush (left, right, m, n);
-
-    if (lanes->laneSum (vemla::laneTargetChop, track, m, n))
-        TrackLaneEffects::chop (left, right, m, n);
-
-    effects.clearStatesThatWentNonFinite();
 }
 
 void VoiceBank::mixTracks (int n)

@@ -4,7 +4,7 @@
 #include "processor/BusEffects.h"
 #include "processor/DubEcho.h"
 #include "processor/ProcessorRecords.h"
-#include "processor/TrackLaneEffects.h"
+#include "processor/TrackLanes.h"
 #include "voices/AcidEngine.h"
 #include "voices/IEngine.h"
 #include "voices/SampleEngine.h"
@@ -108,7 +108,6 @@ public:
 
 private:
     void dispatch (const NoteEvent& event);
-    void applyTrackLanes (int track, int numSamples);
     void mixTracks (int numSamples);
     void writeOutput (float* outLeft, float* outRight, int numSamples);
 
@@ -125,7 +124,7 @@ private:
     std::vector<float> modulation;
     std::vector<float> throwAmount[tracks];   // per track, the echo throws of its lanes
 
-    TrackLaneEffects trackEffects[tracks];
+    TrackLanes trackLanes;
     BusCrush busCrush;
     BusSkew busSkew;
     DubEcho echo;

@@ -176,6 +176,47 @@ TEST (LaneModulator, PieceSizeDoesNotChangeHitsOrEnvelopes)
     EXPECT_FALSE (reference.hits[0].empty());
 }
 
+TEST (LaneModulator, EachEnvelopeFallsSampleBySampleFromItsHits)
+{
+    // Every lane's envelope is its level multiplied by its coefficient each sample and set
+    // to 1 at its hits, for one to eight rhythm lanes among off lanes, in pieces of any size.
+    for (int rhythmLanes : { 1, 3, 4, 5, 8 })
+    {
+        Player p;
+        p.bpm = 133.0;
+        for (int l = 0; l < vemla::laneCount; ++l)
+        {
+            p.lanes.settings[l] = l < rhythmLanes ? rhythmLane (3 + l, 1 + l % 3, l % 2, l) : offLane();
+            p.lanes.settings[l].decay = 0.05f * (float) (l + 1);
+        }
+
+        float level[vemla::laneCount] {};
+        for (int n : { 512, 7, 1, 300, 4, 511, 64, 3, 512, 512, 200 })
+        {
+            p.play (n, n);
+            for (int l = 0; l < rhythmLanes; ++l)
+            {
+                const auto& lane = p.lanes.lane (l);
+                ASSERT_LT (lane.hitCount, LaneModulator::maxHitsPerPiece);
+                float x = level[l];
+                for (int i = 0, h = 0; i < n; ++i)
+                {
+                    if (h < lane.hitCount && lane.hitOffsets[h] == i)
+                    {
+                        x = 1.0f;
+                        ++h;
+                    }
+                    ASSERT_EQ (lane.envelope[i], x) << rhythmLanes << " lanes, lane " << l << ", sample " << i;
+                    x *= lane.coefficient;
+                }
+                ASSERT_EQ (lane.level, x);
+                level[l] = x;
+            }
+        }
+        EXPECT_FALSE (p.hits[0].empty());
+    }
+}
+
 TEST (LaneModulator, StepAtNegativePositionFires)
 {
     Player p;

@@ -206,6 +206,42 @@ TEST (BusCrush, WetnessGrowsUntilFullAtFiveEighths)
     }
 }
 
+TEST (BusCrush, CrushesExactlyAsTheSampleBySampleHoldWhateverTheAmountsAndPieces)
+{
+    // Amounts that lengthen and shorten the hold between pieces (a count already past the
+    // new length takes at the next sample), with pieces of odd lengths.
+    const struct { float amount; int samples; } pieces[] = {
+        { 1.0f, 100 }, { 0.1f, 7 }, { 0.3f, 512 }, { 0.93f, 33 }, { 0.0f, 5 }, { 0.5f, 1 },
+        { 0.77f, 300 }, { 0.2f, 64 }, { 2.0f, 17 }, { -1.0f, 9 }, { 0.62f, 511 } };
+
+    auto left = noise (2000, 21), right = noise (2000, 22);
+    auto expectedLeft = left, expectedRight = right;
+    BusCrush crush;
+    vemla::CrushHold hold;
+    int done = 0;
+
+    for (const auto& p : pieces)
+    {
+        crush.process (left.data() + done, right.data() + done, p.samples, p.amount);
+
+        const float c = std::clamp (p.amount, 0.0f, 1.0f);
+        const float q = std::exp2 (14.0f - 10.0f * c);
+        const float wet = std::min (1.6f * c, 1.0f);
+        for (int i = done; i < done + p.samples; ++i)
+        {
+            auto& l = expectedLeft[(size_t) i];
+            auto& r = expectedRight[(size_t) i];
+            hold.advance (l, r, 16.0f * c * c + 1.0f);
+            l = vemla::CrushHold::crushToward (l, hold.heldLeft, q, wet);
+            r = vemla::CrushHold::crushToward (r, hold.heldRight, q, wet);
+        }
+        done += p.samples;
+    }
+
+    ASSERT_EQ (left, expectedLeft);
+    ASSERT_EQ (right, expectedRight);
+}
+
 //==============================================================================
 TEST (BusSkew, DoesNothingBeforePrepare)
 {
@@ -242,6 +278,72 @@ TEST (BusSkew, FullAmountSweepsWithinTheLine)
     }
     for (int i = 0; i < 512; ++i)
         ASSERT_FLOAT_EQ (left[(size_t) i], 0.5f) << i;   // a constant stays constant
+}
+
+namespace
+{
+/** The skew sample by sample: both sweeps from the song sample, the tap behind the write index. */
+struct ReferenceSkew
+{
+    std::vector<float> lineLeft, lineRight;
+    int writeIndex = 0;
+    std::int64_t clock = 0;
+
+    explicit ReferenceSkew (int length) : lineLeft ((size_t) length), lineRight ((size_t) length) {}
+
+    void process (float* left, float* right, int n, float amount)
+    {
+        const int length = (int) lineLeft.size();
+        const float depth = amount * 0.0045f * rate;
+        const float base = 0.0015f * rate + depth;
+        for (int i = 0; i < n; ++i)
+        {
+            const float slow = vemla::phaseAtSample (clock + i, (double) 0.55f / rate);
+            const float fast = vemla::phaseAtSample (clock + i, (double) 5.3f / rate);
+            lineLeft[(size_t) writeIndex] = left[i];
+            lineRight[(size_t) writeIndex] = right[i];
+            const float sweep = 0.2f * vemla::sineOfPhase (fast) + 0.8f * vemla::sineOfPhase (slow);
+            const auto tap = vemla::tapBehind (writeIndex, (double) (sweep * depth + base), length);
+            const auto next = tap.index + 1 < length ? tap.index + 1 : 0;
+            left[i] = lineLeft[(size_t) tap.index] + (lineLeft[(size_t) next] - lineLeft[(size_t) tap.index]) * tap.fraction;
+            right[i] = lineRight[(size_t) tap.index] + (lineRight[(size_t) next] - lineRight[(size_t) tap.index]) * tap.fraction;
+            writeIndex = (writeIndex + 1) % length;
+        }
+        clock += n;
+    }
+};
+} // namespace
+
+TEST (BusSkew, SweepsExactlyAsTheSampleBySampleFormulaAnywhereInTheSong)
+{
+    // Song positions from before the start to far beyond any song, where the sweeps' clock
+    // leaves the fast path.
+    const std::int64_t starts[] = { 0, -70001, (std::int64_t) 1 << 31, ((std::int64_t) 1 << 40) + 3,
+                                    ((std::int64_t) 1 << 51) - 1000, ((std::int64_t) 1 << 51) + 5,
+                                    ((std::int64_t) 1 << 60) + 12345 };
+
+    for (const auto start : starts)
+    {
+        BusSkew skew;
+        skew.prepare (rate);
+        ReferenceSkew reference (skew.lineLength());
+        skew.alignClock (start);
+        reference.clock = start;
+
+        auto left = noise (6000, 11), right = noise (6000, 12);
+        auto expectedLeft = left, expectedRight = right;
+        int done = 0;
+        for (int n : { 512, 3, 100, 64, 1, 511, 257 })
+            for (int repeat = 0; repeat < 3; ++repeat)
+            {
+                skew.process (left.data() + done, right.data() + done, n, 0.7f);
+                reference.process (expectedLeft.data() + done, expectedRight.data() + done, n, 0.7f);
+                done += n;
+            }
+
+        ASSERT_EQ (left, expectedLeft) << start;
+        ASSERT_EQ (right, expectedRight) << start;
+    }
 }
 
 TEST (BusSkew, NonFiniteInputIsForgotten)

@@ -256,3 +256,37 @@ TEST (MidiNoteWriter, RandomStreamsNeverLeaveANoteHanging)
     balance.take (last);
     EXPECT_TRUE (balance.nothingSounding());
 }
+
+TEST (MidiNoteWriter, WritesTheSameBufferAsMidiBufferAddEvent)
+{
+    // Notes in order, a note-off that falls before the last note-on, and a message from
+    // elsewhere already in the buffer: the bytes are those addEvent gives, in addEvent's order.
+    for (bool foreignFirst : { false, true })
+    {
+        MidiNoteWriter writer;
+        juce::MidiBuffer midi, expected;
+        const juce::uint8 foreign[] = { 0xB0, 7, 100 };
+        if (foreignFirst)
+        {
+            midi.addEvent (foreign, 3, 300);
+            expected.addEvent (foreign, 3, 300);
+        }
+
+        writer.sendNote (midi, 1, 100, 5, 50, 60);     // ends at 55
+        writer.sendNote (midi, 2, 90, 40, 400, 62);
+        writer.sendNote (midi, 1, 80, 70, 10, 64);     // releases 60 at 55 first
+        writer.sendNote (midi, 1, 80, 70, 5, 65);
+        writer.finishBlock (midi, 512);                // 64 at 80, 65 at 75, 62 at 440
+
+        const struct { juce::uint8 status, note, velocity; int position; } sent[] = {
+            { 0x90, 60, 100, 5 }, { 0x91, 62, 90, 40 }, { 0x80, 60, 0, 55 }, { 0x90, 64, 80, 70 },
+            { 0x90, 65, 80, 70 }, { 0x80, 64, 0, 80 }, { 0x80, 65, 0, 75 }, { 0x81, 62, 0, 440 } };
+        for (const auto& m : sent)
+        {
+            const juce::uint8 bytes[] = { m.status, m.note, m.velocity };
+            expected.addEvent (bytes, 3, m.position);
+        }
+
+        EXPECT_TRUE (midi.data == expected.data) << foreignFirst;
+    }
+}
