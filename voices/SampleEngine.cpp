@@ -266,6 +266,26 @@ namespace
     }
 }
 
+namespace
+{
+    /** How a voice's envelope falls through a piece: by `factor` before sample `change`, by
+        `later` from there on. It changes at most once: where a held note's gate runs out. */
+    struct PieceEnvelope
+    {
+        float factor, later;
+        int change;
+    };
+
+    PieceEnvelope pieceEnvelope (const SampleEngine::Voice& v, int pieceLength) noexcept
+    {
+        if (v.choked)
+            return { v.chokeFactor, v.chokeFactor, pieceLength };
+        if (v.gate != 0)
+            return { v.decayFactor, v.releaseFactor, v.gate > 0 ? std::min (v.gate, pieceLength) : pieceLength };
+        return { v.releaseFactor, v.releaseFactor, 0 };
+    }
+}
+
 template <int count>
 void SampleEngine::stepVoices (Voice* const* group, int n, VoiceSteps* steps) noexcept
 {
@@ -276,20 +296,10 @@ void SampleEngine::stepVoices (Voice* const* group, int n, VoiceSteps* steps) no
     for (int k = 0; k < count; ++k)
     {
         const Voice& v = *group[k];
-
-        // The envelope's factor changes at most once in a piece: where a held note's gate runs out.
-        factor[k] = later[k] = v.releaseFactor;
-        change[k] = 0;
-        if (v.choked)
-        {
-            factor[k] = later[k] = v.chokeFactor;
-            change[k] = n;
-        }
-        else if (v.gate != 0)
-        {
-            factor[k] = v.decayFactor;
-            change[k] = v.gate > 0 ? std::min (v.gate, n) : n;
-        }
+        const auto fall = pieceEnvelope (v, n);
+        factor[k] = fall.factor;
+        later[k] = fall.later;
+        change[k] = fall.change;
 
         position[k] = v.position;
         envelope[k] = v.envelope;
@@ -329,22 +339,13 @@ struct SampleEngine::StepsAlongside
     StepsAlongside (Voice* const* group, VoiceSteps* stepsOut, int pieceLength) noexcept
         : steps (stepsOut), length (pieceLength)
     {
-        constexpr int kWholePiece = kRenderChunk + 1;
         for (int k = 0; k < count; ++k)
         {
             const Voice& v = *group[k];
-            factor[k] = later[k] = v.releaseFactor;
-            change[k] = 0;
-            if (v.choked)
-            {
-                factor[k] = later[k] = v.chokeFactor;
-                change[k] = kWholePiece;
-            }
-            else if (v.gate != 0)
-            {
-                factor[k] = v.decayFactor;
-                change[k] = v.gate > 0 ? v.gate : kWholePiece;
-            }
+            const auto fall = pieceEnvelope (v, pieceLength);
+            factor[k] = fall.factor;
+            later[k] = fall.later;
+            change[k] = fall.change;
             position[k] = v.position;
             envelope[k] = v.envelope;
             rate[k] = v.rate;
