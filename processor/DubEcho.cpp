@@ -167,12 +167,12 @@ void DubEcho::prepare (double newSampleRate)
     highPassRight.setCoefficients (highPassHz, highPassQ, sampleRate);
     lowPassTone = -1.0f;
     reset();
+    oldSamples.markAllFresh (lineLength());
 }
 
 void DubEcho::reset() noexcept
 {
-    std::fill (lineLeft.begin(), lineLeft.end(), 0.0f);
-    std::fill (lineRight.begin(), lineRight.end(), 0.0f);
+    oldSamples.markAllOld();
     writeIndex = 0;
     silent = true;
     quietSamples = 0;
@@ -217,6 +217,8 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
 
         if (silent)
         {
+            float* const lines[] = { lineLeft.data(), lineRight.data() };
+            oldSamples.zeroSkipped (lines, length, writeIndex, numSamples);
             clock += numSamples;
             writeIndex = (writeIndex + numSamples) % length;
             return;
@@ -234,6 +236,16 @@ void DubEcho::process (const float* input, float* left, float* right, int numSam
     for (int start = 0; start < numSamples;)
     {
         const int m = std::min (numSamples - start, chunkLimit);
+
+        if (! oldSamples.allFresh (length))
+        {
+            // What this chunk may read, with room for the wow's rounding and the
+            // interpolation's second sample.
+            float* const lines[] = { lineLeft.data(), lineRight.data() };
+            const int nearest = (int) std::floor (delay * (1.0 - wowDepth)) - m - 2;
+            const int farthest = (int) std::ceil (std::min (delay * (1.0 + wowDepth), longestRead)) + 2;
+            oldSamples.zeroOldSamples (lines, length, writeIndex, std::max (1, nearest), farthest);
+        }
 
         readTaps (clock + start, m, delay, longestRead, wowCyclesPerSample);
         filterFeedback (input + start, m, feedback);
@@ -507,6 +519,7 @@ void DubEcho::writeFeed (int numSamples) noexcept
     writeIndex += numSamples;
     if (writeIndex >= length)
         writeIndex -= length;
+    oldSamples.wrote (numSamples, length);
 }
 
 } // namespace vemla

@@ -25,7 +25,8 @@ public:
     /** Sizes both lines for the sample rate and clears them. Not for the audio thread. */
     void prepare (double sampleRate);
 
-    /** Clears both lines, the write index and the filter states; the wow clock runs on. */
+    /** Clears both lines (lazily: at once they only read as zeros), the write index and the
+        filter states; the wow clock runs on. */
     void reset() noexcept;
 
     /** Sets the song sample that the next processed sample stands at; the wow's phase is
@@ -57,6 +58,7 @@ private:
     void writeFeed (int numSamples) noexcept;
 
     std::vector<float> lineLeft, lineRight;
+    vemla::LazyLineClear oldSamples;
     int writeIndex = 0;
     float sampleRate = 44100.0f;
     vemla::StateVariableFilter highPassLeft, highPassRight, lowPassLeft, lowPassRight;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -355,6 +356,69 @@ inline LineTap tapBehind (int writeIndex, double delay, int length) noexcept
         index += length;
     return { index, fraction };
 }
+
+/** Clears circular delay lines without clearing them at once.
+
+    An echo that starts clean at a jump would otherwise zero megabytes in the jump's one
+    block. Instead it counts how far behind the write index the lines hold what was written
+    since the clear; everything further back is old, reads as silence, and is zeroed just
+    before something reads it (zeroOldSamples) or is written over. Once a whole line length
+    has been written, the lines are plain lines again and the bookkeeping costs nothing.
+*/
+class LazyLineClear
+{
+public:
+    /** The lines hold only zeros or samples written since the last clear. */
+    void markAllFresh (int length) noexcept { fresh = length; }
+
+    /** Everything in the lines is old: it must read as zeros from now on. */
+    void markAllOld() noexcept { fresh = 0; }
+
+    bool allFresh (int length) const noexcept { return fresh >= length; }
+
+    /** Zeroes the old samples among those nearest..farthest samples behind the write index
+        (distance 1 is the last written sample, distance length the next one to write).
+    */
+    template <std::size_t lineCount>
+    void zeroOldSamples (float* const (&lines)[lineCount], int length, int writeIndex, int nearest, int farthest) noexcept
+    {
+        nearest = std::max (nearest, fresh + 1);
+        farthest = std::min (farthest, length);
+        if (nearest > farthest)
+            return;
+
+        int from = writeIndex - farthest;
+        if (from < 0)
+            from += length;
+        const int count = farthest - nearest + 1;
+        const int beforeWrap = std::min (count, length - from);
+
+        for (auto* line : lines)
+        {
+            std::fill (line + from, line + from + beforeWrap, 0.0f);
+            std::fill (line, line + (count - beforeWrap), 0.0f);
+        }
+    }
+
+    /** Zeroes the old samples at the write index that the next n samples would pass
+        without writing (an idle line only moves its write index on), then counts them as
+        written.
+    */
+    template <std::size_t lineCount>
+    void zeroSkipped (float* const (&lines)[lineCount], int length, int writeIndex, int n) noexcept
+    {
+        if (allFresh (length))
+            return;
+        zeroOldSamples (lines, length, writeIndex, std::max (1, length - n + 1), length);
+        wrote (n, length);
+    }
+
+    /** The next n samples were written (the write index moved on by n). */
+    void wrote (int n, int length) noexcept { fresh = std::min (length, fresh + n); }
+
+private:
+    int fresh = 0;
+};
 
 /** sin(2π × phase) for a phase in [0, 1), within 4e-6 of the exact value.
 

@@ -33,13 +33,14 @@ public:
         line1.assign (length, 0.0f);
         line2.assign (length, 0.0f);
         clear();
+        oldSamples.markAllFresh (lineLength());
     }
 
-    /** Zeroes both lines, the write index and the filter states. */
+    /** Zeroes both lines (lazily: at once they only read as zeros), the write index and the
+        filter states. */
     void clear() noexcept
     {
-        std::fill (line1.begin(), line1.end(), 0.0f);
-        std::fill (line2.begin(), line2.end(), 0.0f);
+        oldSamples.markAllOld();
         writeIndex = 0;
         quietSamples = lineLength();
         highPassA.clear();
@@ -96,6 +97,8 @@ public:
             lowPassA.clear();
             highPassB.clear();
             lowPassB.clear();
+            float* const lines[] = { line1.data(), line2.data() };
+            oldSamples.zeroSkipped (lines, length, writeIndex, n);
             writeIndex = (writeIndex + n) % length;
             return;
         }
@@ -130,6 +133,12 @@ private:
     void readTaps (float* tap1, float* tap2, int m) noexcept
     {
         const int length = lineLength();
+        if (! oldSamples.allFresh (length))
+        {
+            float* const lines[] = { line1.data(), line2.data() };
+            oldSamples.zeroOldSamples (lines, length, writeIndex, delay - m + 1, delay);
+        }
+
         int from = writeIndex - delay;
         if (from < 0)
             from += length;
@@ -184,6 +193,7 @@ private:
         writeIndex += m;
         if (writeIndex >= length)
             writeIndex -= length;
+        oldSamples.wrote (m, length);
     }
 
    #if VEMLA_HAS_SSE2
@@ -341,6 +351,7 @@ private:
 
     StateVariableFilter highPassA, lowPassA, highPassB, lowPassB;
     std::vector<float> line1, line2;
+    LazyLineClear oldSamples;
     int writeIndex = 0;
     int delay = 1;
     int quietSamples = 0;   // samples since either line was last written a non-zero

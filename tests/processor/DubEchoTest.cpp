@@ -148,3 +148,81 @@ TEST (DubEcho, GivesExactlyWhatThePlainEchoGives)
         EXPECT_FALSE (echo.isSilent()) << s.name;
     }
 }
+
+namespace
+{
+struct RestartScenario
+{
+    const char* name;
+    int inputFrom, inputUntil, inputAgainFrom;   // samples after the reset that feed noise
+    float delaysSeconds[3];                      // in force for a second each, in turn
+    float feedback;
+    int blockSize;
+    double seconds;
+};
+
+const RestartScenario restartScenarios[] = {
+    { "input at once, one delay", 0, 1 << 30, 1 << 30, { 0.357f, 0.357f, 0.357f }, 0.5f, 512, 3.6 },
+    { "idle first, delay grows into the old lines", 20000, 1 << 30, 1 << 30, { 0.05f, 1.2f, 3.1f }, 0.9f, 64, 3.6 },
+    { "delay shrinks", 700, 1 << 30, 1 << 30, { 3.0f, 0.4f, 0.01f }, 0.8f, 100, 3.6 },
+    { "odd pieces, longest delay", 3, 1 << 30, 1 << 30, { 5.0f, 5.0f, 5.0f }, 0.95f, 37, 3.6 },
+    { "dies away, starts over by itself, wakes", 0, 4800, 400000, { 0.02f, 2.0f, 0.3f }, 0.2f, 256, 9.0 },
+};
+} // namespace
+
+// A reset only marks the lines as old; whatever they held must still never be heard again.
+TEST (DubEcho, AfterAResetSoundsExactlyAsAFreshEcho)
+{
+    constexpr double rate = 48000.0;
+
+    for (const auto& s : restartScenarios)
+    {
+        DubEcho used, fresh;
+        used.prepare (rate);
+        fresh.prepare (rate);
+
+        // Fill the used echo's lines all round with loud repeats.
+        NoiseSource noise;
+        std::vector<float> input (512), left (512), right (512);
+        for (int done = 0; done < 4 * used.lineLength() / 3; done += 512)
+        {
+            for (auto& x : input)
+                x = noise.next();
+            used.alignClock (done);
+            used.process (input.data(), left.data(), right.data(), 512, 0.5f, 0.95f, 1.0f, 1.0f);
+        }
+        used.reset();
+
+        const std::int64_t song = 1234567;
+        const int total = (int) (s.seconds * rate);
+        bool diedAway = false;
+        for (int done = 0; done < total; done += s.blockSize)
+        {
+            const int n = std::min (s.blockSize, total - done);
+            std::vector<float> in ((std::size_t) n), usedLeft ((std::size_t) n), usedRight ((std::size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                const int at = done + i;
+                const bool feeding = (at >= s.inputFrom && at < s.inputUntil) || at >= s.inputAgainFrom;
+                in[(std::size_t) i] = feeding ? 0.5f * noise.next() : 0.0f;
+            }
+            auto freshLeft = usedLeft, freshRight = usedRight;
+            const float delay = s.delaysSeconds[std::min (2, done / (int) rate)];
+
+            used.alignClock (song + done);
+            fresh.alignClock (song + done);
+            used.process (in.data(), usedLeft.data(), usedRight.data(), n, delay, s.feedback, 0.6f, 1.0f);
+            fresh.process (in.data(), freshLeft.data(), freshRight.data(), n, delay, s.feedback, 0.6f, 1.0f);
+
+            ASSERT_EQ (used.isSilent(), fresh.isSilent()) << s.name << ", sample " << done;
+            diedAway = diedAway || (done > s.inputUntil && used.isSilent());
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (usedLeft[(std::size_t) i], freshLeft[(std::size_t) i]) << s.name << ", sample " << done + i;
+                ASSERT_EQ (usedRight[(std::size_t) i], freshRight[(std::size_t) i]) << s.name << ", sample " << done + i;
+            }
+        }
+        if (s.inputAgainFrom < total)
+            EXPECT_TRUE (diedAway) << s.name;
+    }
+}

@@ -141,3 +141,67 @@ TEST (StabEcho, GivesExactlyWhatThePlainEchoGives)
             EXPECT_GT (quietPieces, 0) << s.name;
     }
 }
+
+namespace
+{
+struct ClearedEchoScenario
+{
+    const char* name;
+    int inputFrom;              // samples after the clear before the input starts
+    float beatSeconds[3];       // in force for a second each, in turn
+    int pieceSize;
+};
+
+const ClearedEchoScenario clearedEchoScenarios[] = {
+    { "input at once, one beat", 0, { 0.5f, 0.5f, 0.5f }, 64 },
+    { "idle first, the delay grows into the old lines", 30000, { 0.1f, 1.0f, 3.0f }, 64 },
+    { "the delay shrinks, odd pieces", 5, { 3.0f, 0.3f, 0.001f }, 13 },
+};
+} // namespace
+
+// A clear only marks the lines as old; whatever they held must still never be heard again.
+TEST (StabEcho, AfterAClearSoundsExactlyAsAFreshEcho)
+{
+    constexpr float rate = 48000.0f;
+
+    for (const auto& s : clearedEchoScenarios)
+    {
+        StabEcho used, fresh;
+        used.allocate (rate);
+        fresh.allocate (rate);
+
+        // Fill the used echo's lines all round with loud repeats.
+        NoiseSource noise;
+        float input[StabEcho::kMaxBlock], tap1[StabEcho::kMaxBlock], tap2[StabEcho::kMaxBlock];
+        float fresh1[StabEcho::kMaxBlock], fresh2[StabEcho::kMaxBlock];
+        used.beginBlock (2.0f, rate);
+        for (int done = 0; done < 4 * used.lineLength() / 3; done += StabEcho::kMaxBlock)
+        {
+            for (auto& x : input)
+                x = noise.next();
+            used.process (input, tap1, tap2, StabEcho::kMaxBlock, 0.95f);
+        }
+        used.clear();
+
+        const int total = (int) (3.5f * rate);
+        for (int done = 0; done < total; done += s.pieceSize)
+        {
+            const int n = std::min (s.pieceSize, total - done);
+            const float beat = s.beatSeconds[std::min (2, done / (int) rate)];
+            used.beginBlock (beat, rate);
+            fresh.beginBlock (beat, rate);
+            for (int i = 0; i < n; ++i)
+                input[i] = done + i >= s.inputFrom ? 0.5f * noise.next() : 0.0f;
+
+            used.process (input, tap1, tap2, n, 0.9f);
+            fresh.process (input, fresh1, fresh2, n, 0.9f);
+
+            ASSERT_EQ (used.isQuiet(), fresh.isQuiet()) << s.name << ", sample " << done;
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (tap1[i], fresh1[i]) << s.name << ", sample " << done + i;
+                ASSERT_EQ (tap2[i], fresh2[i]) << s.name << ", sample " << done + i;
+            }
+        }
+    }
+}
