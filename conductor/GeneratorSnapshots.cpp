@@ -1,17 +1,24 @@
 #include "conductor/GeneratorSnapshots.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 namespace vemla
 {
+
+// A slot is written over with a fresh snapshot whenever it is reused, never destroyed.
+static_assert (std::is_trivially_destructible_v<BarGenerator::Snapshot>);
 
 void GeneratorSnapshots::allocate (int capacity)
 {
     const int size = std::max (2, capacity + (capacity & 1));
 
-    if (static_cast<int> (slots.size()) != size)
+    if (slotCount != size)
     {
-        slots.assign (static_cast<std::size_t> (size), BarGenerator::Snapshot {});
+        // Plain new, not make_unique, which would zero (and so touch) every slot.
+        slots.reset (new Slot[static_cast<std::size_t> (size)]);
+        slotCount = size;
         slotOfGridBar.assign (static_cast<std::size_t> (size), 0);
         freeSlots.assign (static_cast<std::size_t> (size), 0);
     }
@@ -21,7 +28,7 @@ void GeneratorSnapshots::allocate (int capacity)
 
 void GeneratorSnapshots::clear() noexcept
 {
-    const int size = static_cast<int> (slots.size());
+    const int size = slotCount;
 
     // Handed out from the back, so slot 0 is used first.
     for (int i = 0; i < size; ++i)
@@ -38,7 +45,8 @@ const BarGenerator::Snapshot* GeneratorSnapshots::latestAtOrBefore (int bar) con
         return nullptr;
 
     const int k = std::min (bar / gridSpacing, stored);
-    return &slots[static_cast<std::size_t> (slotOfGridBar[static_cast<std::size_t> (k - 1)])];
+    const Slot& slot = slots[static_cast<std::size_t> (slotOfGridBar[static_cast<std::size_t> (k - 1)])];
+    return std::launder (reinterpret_cast<const BarGenerator::Snapshot*> (slot.bytes));
 }
 
 int GeneratorSnapshots::nextGridBar() const noexcept
@@ -52,7 +60,8 @@ void GeneratorSnapshots::offer (const BarGenerator& generator) noexcept
         return;
 
     const int slot = freeSlots[static_cast<std::size_t> (--freeCount)];
-    generator.saveSnapshot (slots[static_cast<std::size_t> (slot)]);
+    auto* snapshot = ::new (static_cast<void*> (slots[static_cast<std::size_t> (slot)].bytes)) BarGenerator::Snapshot;
+    generator.saveSnapshot (*snapshot);
     slotOfGridBar[static_cast<std::size_t> (stored++)] = slot;
 
     if (freeCount == 0)

@@ -2,6 +2,7 @@
 
 #include "conductor/BarGenerator.h"
 
+#include <memory>
 #include <vector>
 
 namespace vemla
@@ -17,17 +18,19 @@ namespace vemla
     changes a setting that shapes generation clears the set.
 
     allocate runs before playing; everything else is for the audio thread and allocates nothing.
+    The room is set aside at once but only written as snapshots are stored, so a song of an
+    ordinary length keeps just the few megabytes it uses in memory.
 */
 class GeneratorSnapshots
 {
 public:
-    static constexpr int defaultCapacity = 4096;
+    static constexpr int defaultCapacity = 8192;
     static constexpr int firstSpacing = 16;
 
     /** Sets aside room for a number of snapshots (at least 2, rounded to an even count). */
     void allocate (int capacity);
 
-    bool isAllocated() const noexcept { return ! slots.empty(); }
+    bool isAllocated() const noexcept { return slotCount > 0; }
 
     /** Forgets every snapshot and starts again from the finest spacing. */
     void clear() noexcept;
@@ -49,7 +52,15 @@ public:
 private:
     void thinOut() noexcept;
 
-    std::vector<BarGenerator::Snapshot> slots;
+    // Raw room for one snapshot: allocating these writes nothing, so the pages of slots
+    // never used are never touched.
+    struct Slot
+    {
+        alignas (BarGenerator::Snapshot) unsigned char bytes[sizeof (BarGenerator::Snapshot)];
+    };
+
+    std::unique_ptr<Slot[]> slots;
+    int slotCount = 0;
     std::vector<int> slotOfGridBar; // grid bar k (at (k + 1) * spacing) lives in this slot
     std::vector<int> freeSlots;
     int freeCount = 0;

@@ -6,9 +6,14 @@
 #include "PatternCompare.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined (__linux__)
+ #include <unistd.h>
+#endif
 
 using namespace vemla;
 
@@ -212,13 +217,13 @@ TEST (ConductorSnapshots, AJumpDeepIntoASongRegeneratesOnlyAFewBars)
     conductor->setSettings (settings);
     const BarPattern deep = conductor->barPattern (1000000); // the first visit makes the whole way
 
-    // The default set thins to one snapshot every 256 bars for a song of a million bars.
-    for (int bar : { 999999, 3, 500000, 1000000, 765432, 1000, 999000 })
+    // The default set thins to one snapshot every 128 bars for a song of a million bars.
+    for (int bar : { 999999, 3, 500000, 1000000, 765432, 1000, 999000, 999871 })
     {
         const auto before = conductor->generatedBarCount();
         const auto& pattern = conductor->barPattern (bar);
         EXPECT_EQ (pattern.bar, bar);
-        EXPECT_LE (conductor->generatedBarCount() - before, 256) << bar;
+        EXPECT_LE (conductor->generatedBarCount() - before, 128) << bar;
     }
 
     EXPECT_TRUE (sameBar (conductor->barPattern (1000000), deep));
@@ -226,4 +231,40 @@ TEST (ConductorSnapshots, AJumpDeepIntoASongRegeneratesOnlyAFewBars)
     auto direct = std::make_unique<Conductor>();
     direct->setSettings (settings);
     EXPECT_TRUE (sameBar (direct->barPattern (765432), conductor->barPattern (765432)));
+}
+
+namespace
+{
+    /** The process's resident memory in bytes, or -1 where it cannot be read. */
+    long long residentBytes()
+    {
+       #if defined (__linux__)
+        if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+        {
+            long long size = 0, resident = -1;
+            const bool read = std::fscanf (statm, "%lld %lld", &size, &resident) == 2;
+            std::fclose (statm);
+            if (read)
+                return resident * (long long) sysconf (_SC_PAGESIZE);
+        }
+       #endif
+        return -1;
+    }
+}
+
+// Room for thousands of snapshots is set aside, but a song keeps in memory only what it uses.
+TEST (ConductorSnapshots, PreparingTouchesOnlyTheRoomTheSongUses)
+{
+    if (residentBytes() < 0)
+        GTEST_SKIP() << "resident memory is not readable here";
+
+    const auto before = residentBytes();
+    auto conductor = std::make_unique<Conductor>();
+    conductor->prepare();
+    conductor->setSettings (ConductorSettings {});
+    conductor->barPattern (1600); // a hundred snapshots
+    const auto grown = residentBytes() - before;
+
+    const auto wholeSet = (long long) GeneratorSnapshots::defaultCapacity * (long long) sizeof (BarGenerator::Snapshot);
+    EXPECT_LT (grown, wholeSet / 8) << "the whole set would be " << wholeSet << " bytes";
 }
