@@ -68,7 +68,7 @@ void VoiceBank::prepare (double newSampleRate)
 
     trackLanes.prepare ((float) sampleRate);
 
-    for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn, &pumpEnvelope, &modulation, &silence })
+    for (auto* buffer : { &kickLeft, &kickRight, &busLeft, &busRight, &echoIn, &pumpEnvelope, &silence })
         buffer->assign ((size_t) maxBlock, 0.0f);
     for (auto& buffer : throwAmount)
         buffer.assign ((size_t) maxBlock, 0.0f);

@@ -121,7 +121,6 @@ private:
 
     std::vector<float> trackLeft[tracks], trackRight[tracks];
     std::vector<float> kickLeft, kickRight, busLeft, busRight, echoIn, pumpEnvelope;
-    std::vector<float> modulation;
     std::vector<float> throwAmount[tracks];   // per track, the echo throws of its lanes
 
     TrackLanes trackLanes;
