@@ -287,56 +287,9 @@ namespace
 }
 
 template <int count>
-void SampleEngine::stepVoices (Voice* const* group, int n, VoiceSteps* steps) noexcept
+struct SampleEngine::VoiceStepper
 {
-    double position[count], rate[count];
-    float envelope[count], factor[count], later[count];
-    int change[count];
-
-    for (int k = 0; k < count; ++k)
-    {
-        const Voice& v = *group[k];
-        const auto fall = pieceEnvelope (v, n);
-        factor[k] = fall.factor;
-        later[k] = fall.later;
-        change[k] = fall.change;
-
-        position[k] = v.position;
-        envelope[k] = v.envelope;
-        rate[k] = v.rate;
-        steps[k].positions[0] = position[k];
-        steps[k].envelopes[0] = envelope[k];
-    }
-
-    for (int j = 0; j < n;)
-    {
-        // Up to the next sample where some voice's gate runs out, every factor holds.
-        int end = n;
-        float now[count];
-        for (int k = 0; k < count; ++k)
-        {
-            if (change[k] > j)
-                end = std::min (end, change[k]);
-            now[k] = j < change[k] ? factor[k] : later[k];
-        }
-
-        for (; j < end; ++j)
-        {
-            for (int k = 0; k < count; ++k)
-            {
-                position[k] += rate[k];
-                envelope[k] *= now[k];
-                steps[k].positions[j + 1] = position[k];
-                steps[k].envelopes[j + 1] = envelope[k];
-            }
-        }
-    }
-}
-
-template <int count>
-struct SampleEngine::StepsAlongside
-{
-    StepsAlongside (Voice* const* group, VoiceSteps* stepsOut, int pieceLength) noexcept
+    VoiceStepper (Voice* const* group, VoiceSteps* stepsOut, int pieceLength) noexcept
         : steps (stepsOut), length (pieceLength)
     {
         for (int k = 0; k < count; ++k)
@@ -356,14 +309,27 @@ struct SampleEngine::StepsAlongside
 
     void stepUntil (int until) noexcept
     {
-        for (; next < until; ++next)
+        while (next < until)
         {
+            // Up to the next sample where some voice's gate runs out, every factor holds.
+            int end = until;
+            float now[count];
             for (int k = 0; k < count; ++k)
             {
-                position[k] += rate[k];
-                envelope[k] *= next < change[k] ? factor[k] : later[k];
-                steps[k].positions[next + 1] = position[k];
-                steps[k].envelopes[next + 1] = envelope[k];
+                if (change[k] > next)
+                    end = std::min (end, change[k]);
+                now[k] = next < change[k] ? factor[k] : later[k];
+            }
+
+            for (; next < end; ++next)
+            {
+                for (int k = 0; k < count; ++k)
+                {
+                    position[k] += rate[k];
+                    envelope[k] *= now[k];
+                    steps[k].positions[next + 1] = position[k];
+                    steps[k].envelopes[next + 1] = envelope[k];
+                }
             }
         }
     }
@@ -376,6 +342,24 @@ struct SampleEngine::StepsAlongside
     float envelope[count], factor[count], later[count];
     int change[count];
 };
+
+void SampleEngine::stepVoices (Voice* const* group, int count, int n, VoiceSteps* steps) noexcept
+{
+    // At most four voices in one loop: more would run out of registers.
+    for (int first = 0; first < count;)
+    {
+        const int left = count - first;
+        const int together = left == 5 || left == 6 ? 3 : std::min (left, 4);
+        switch (together)
+        {
+            case 1:  VoiceStepper<1> (group + first, steps + first, n).stepUntil (n); break;
+            case 2:  VoiceStepper<2> (group + first, steps + first, n).stepUntil (n); break;
+            case 3:  VoiceStepper<3> (group + first, steps + first, n).stepUntil (n); break;
+            default: VoiceStepper<4> (group + first, steps + first, n).stepUntil (n); break;
+        }
+        first += together;
+    }
+}
 
 void SampleEngine::finishPiece (bool mono, const float* sumL, const float* sumR, float* left, float* right, int n, float drive,
                                 float norm, float feedback, float wet, Voice* const* next, int nextCount, int nextLength,
@@ -393,27 +377,21 @@ void SampleEngine::finishPiece (bool mono, const float* sumL, const float* sumR,
     {
         if (nextCount == 1)
         {
-            StepsAlongside<1> steps (next, nextSteps, nextLength);
+            VoiceStepper<1> steps (next, nextSteps, nextLength);
             finish (steps);
             steps.stepUntil (nextLength);
         }
         else
         {
-            StepsAlongside<2> steps (next, nextSteps, nextLength);
+            VoiceStepper<2> steps (next, nextSteps, nextLength);
             finish (steps);
             steps.stepUntil (nextLength);
         }
         return;
     }
 
-    switch (nextLength > 0 ? nextCount : 0)
-    {
-        case 0:  break;
-        case 3:  stepVoices<3> (next, nextLength, nextSteps); break;
-        case 4:  stepVoices<4> (next, nextLength, nextSteps); break;
-        case 5:  stepVoices<3> (next, nextLength, nextSteps); stepVoices<2> (next + 3, nextLength, nextSteps + 3); break;
-        default: stepVoices<3> (next, nextLength, nextSteps); stepVoices<3> (next + 3, nextLength, nextSteps + 3); break;
-    }
+    if (nextLength > 0)
+        stepVoices (next, nextCount, nextLength, nextSteps);
     finish ([] {});
 }
 
@@ -521,33 +499,20 @@ void SampleEngine::render (float* left, float* right, int numSamples)
 
     // The voices step their positions and envelopes side by side, then add up voice by
     // voice over the piece, each into the sums in the same order as sample by sample.
-    const auto gather = [this, &order, playing] (Voice** group, VoiceSteps* steps) noexcept
+    const auto gather = [this, &order, playing] (Voice** group) noexcept
     {
         int count = 0;
         for (int k = 0; k < playing; ++k)
             if (voices[order[k]].active)
                 group[count++] = &voices[order[k]];
-        (void) steps;
         return count;
     };
 
     Voice* groups[2][kNumVoices];
     VoiceSteps steps[2][kNumVoices];
     int current = 0;
-    int grouped = gather (groups[0], steps[0]);
-    {
-        const int n = std::min (numSamples, kRenderChunk);
-        switch (grouped)
-        {
-            case 0:  break;
-            case 1:  stepVoices<1> (groups[0], n, steps[0]); break;
-            case 2:  stepVoices<2> (groups[0], n, steps[0]); break;
-            case 3:  stepVoices<3> (groups[0], n, steps[0]); break;
-            case 4:  stepVoices<4> (groups[0], n, steps[0]); break;
-            case 5:  stepVoices<3> (groups[0], n, steps[0]); stepVoices<2> (groups[0] + 3, n, steps[0] + 3); break;
-            default: stepVoices<3> (groups[0], n, steps[0]); stepVoices<3> (groups[0] + 3, n, steps[0] + 3); break;
-        }
-    }
+    int grouped = gather (groups[0]);
+    stepVoices (groups[0], grouped, std::min (numSamples, kRenderChunk), steps[0]);
 
     for (int start = 0; start < numSamples; start += kRenderChunk)
     {
@@ -576,7 +541,7 @@ void SampleEngine::render (float* left, float* right, int numSamples)
         // The next piece's voices step while this piece's filter works.
         const int nextLength = std::min (numSamples - start - n, kRenderChunk);
         current = 1 - current;
-        grouped = gather (groups[current], steps[current]);
+        grouped = gather (groups[current]);
         finishPiece (mono, sumL, sumR, left + start, right + start, n, drive, saturatorNorm, feedback, wet,
                      groups[current], grouped, nextLength, steps[current]);
     }

@@ -80,17 +80,15 @@ private:
         float envelopes[kRenderChunk + 1];
     };
 
-    /** Steps the read positions and envelopes of `count` voices over n samples, each exactly
-        as it steps sample by sample, side by side in one loop so that their chains of
-        additions and products overlap. */
+    /** The read positions and envelopes of `count` voices over a piece, each exactly as it
+        steps sample by sample, side by side in one loop so that their chains of additions
+        and products overlap. Stepped all at once, or four samples at a time alongside the
+        previous piece's filter, whose chain of steps leaves the processor waiting. */
     template <int count>
-    static void stepVoices (Voice* const* group, int n, VoiceSteps* steps) noexcept;
+    struct VoiceStepper;
 
-    /** The steps of one or two voices over a piece, worked out four samples at a time
-        alongside the previous piece's filter, whose chain of steps leaves the processor
-        waiting: the same numbers as stepVoices. */
-    template <int count>
-    struct StepsAlongside;
+    /** Steps any number of voices over n samples, a few side by side at a time. */
+    static void stepVoices (Voice* const* group, int count, int n, VoiceSteps* steps) noexcept;
 
     /** Ends a voice where its steps say it ends, moves it on past the samples it plays and
         returns how many of the n it plays. */
