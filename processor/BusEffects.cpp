@@ -113,34 +113,6 @@ __m128 phasesOfFour (__m128d firstTwo, __m128d lastTwo, __m128d cyclesPerSample)
     const __m128 phase = _mm_movelh_ps (fractions (firstTwo), fractions (lastTwo));
     return _mm_and_ps (phase, _mm_cmplt_ps (phase, _mm_set1_ps (1.0f)));
 }
-
-inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-}
-
-/** sineOfPhase of four phases (0 .. 1), with its operations in its order; its folds are
-    taken as subtractions of 0 or 1 and of ±0.5, which are exact. */
-__m128 sinesOfFour (__m128 phase) noexcept
-{
-    const __m128 sign = _mm_set1_ps (-0.0f);
-    const __m128 half = _mm_set1_ps (0.5f);
-
-    // phase < 0.5 ? phase : phase - 1
-    __m128 x = _mm_sub_ps (phase, _mm_and_ps (_mm_cmpge_ps (phase, half), _mm_set1_ps (1.0f)));
-
-    // x > 0.25 ? 0.5 - x : (x < -0.25 ? -0.5 - x : x)
-    const __m128 folded = _mm_sub_ps (_mm_or_ps (_mm_and_ps (x, sign), half), x);
-    x = select (_mm_cmpgt_ps (_mm_andnot_ps (sign, x), _mm_set1_ps (0.25f)), folded, x);
-
-    const __m128 y = _mm_mul_ps (_mm_set1_ps (vemla::kTwoPi), x);
-    const __m128 y2 = _mm_mul_ps (y, y);
-    __m128 p = _mm_mul_ps (y2, _mm_set1_ps (1.0f / 362880.0f));
-    p = _mm_mul_ps (y2, _mm_add_ps (_mm_set1_ps (-1.0f / 5040.0f), p));
-    p = _mm_mul_ps (y2, _mm_add_ps (_mm_set1_ps (1.0f / 120.0f), p));
-    p = _mm_mul_ps (y2, _mm_add_ps (_mm_set1_ps (-1.0f / 6.0f), p));
-    return _mm_mul_ps (y, _mm_add_ps (_mm_set1_ps (1.0f), p));
-}
 } // namespace
 #endif
 
@@ -167,8 +139,8 @@ void BusSkew::sweepTaps (std::int64_t firstSample, int count, float depth, float
 
         for (; i + 4 <= count; i += 4)
         {
-            const __m128 sweep = _mm_add_ps (_mm_mul_ps (fastShare, sinesOfFour (phasesOfFour (firstTwo, lastTwo, fast))),
-                                             _mm_mul_ps (slowShare, sinesOfFour (phasesOfFour (firstTwo, lastTwo, slow))));
+            const __m128 sweep = _mm_add_ps (_mm_mul_ps (fastShare, vemla::sineOfPhaseFour (phasesOfFour (firstTwo, lastTwo, fast))),
+                                             _mm_mul_ps (slowShare, vemla::sineOfPhaseFour (phasesOfFour (firstTwo, lastTwo, slow))));
             firstTwo = _mm_add_pd (firstTwo, four);
             lastTwo = _mm_add_pd (lastTwo, four);
             const __m128 delay = _mm_add_ps (_mm_mul_ps (sweep, depths), bases);

@@ -62,20 +62,6 @@ BufferLevel levelOf (const float* a, const float* b, int n) noexcept
 #if VEMLA_HAS_SSE2
 constexpr double exactDoubles = 4503599627370496.0;   // 2^52: sample numbers that add exactly
 
-inline __m128 select (__m128 mask, __m128 whenSet, __m128 otherwise) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, whenSet), _mm_andnot_ps (mask, otherwise));
-}
-
-/** sineOfPhase's fold of four phases into -0.25 .. 0.25 of a cycle, as selects. */
-inline __m128 foldFourPhases (__m128 phase) noexcept
-{
-    const __m128 half = _mm_set1_ps (0.5f);
-    const __m128 x = select (_mm_cmplt_ps (phase, half), phase, _mm_sub_ps (phase, _mm_set1_ps (1.0f)));
-    return select (_mm_cmpgt_ps (x, _mm_set1_ps (0.25f)), _mm_sub_ps (half, x),
-                   select (_mm_cmplt_ps (x, _mm_set1_ps (-0.25f)), _mm_sub_ps (_mm_set1_ps (-0.5f), x), x));
-}
-
 /** The quarter of sineOfPhase's fold that a phase falls in: up to a quarter cycle, before
     half, before three quarters, the rest. The fold is one subtraction within each. */
 inline int quarterOfPhase (float phase) noexcept
@@ -94,18 +80,6 @@ inline __m128 foldFourPhasesIn (__m128 phase) noexcept
         return _mm_sub_ps (_mm_set1_ps (-0.5f), _mm_sub_ps (phase, _mm_set1_ps (1.0f)));
     else
         return _mm_sub_ps (phase, _mm_set1_ps (1.0f));
-}
-
-/** sineOfPhase's polynomial of four folded phases, the same arithmetic in each lane. */
-inline __m128 sineOfFourFolded (__m128 x) noexcept
-{
-    const __m128 y = _mm_mul_ps (_mm_set1_ps (kTwoPi), x);
-    const __m128 y2 = _mm_mul_ps (y, y);
-    __m128 p = _mm_add_ps (_mm_set1_ps (-1.0f / 5040.0f), _mm_mul_ps (y2, _mm_set1_ps (1.0f / 362880.0f)));
-    p = _mm_add_ps (_mm_set1_ps (1.0f / 120.0f), _mm_mul_ps (y2, p));
-    p = _mm_add_ps (_mm_set1_ps (-1.0f / 6.0f), _mm_mul_ps (y2, p));
-    p = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (y2, p));
-    return _mm_mul_ps (y, p);
 }
 
 /** The high-pass and low-pass of both sides as the four lanes of one filter, in the
@@ -137,12 +111,9 @@ struct FourFilters
 
     void tick (__m128 x, __m128& low, __m128& high) noexcept
     {
-        const __m128 t = _mm_sub_ps (x, ic2);
-        const __m128 band = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
-        low = _mm_add_ps (_mm_add_ps (ic2, _mm_mul_ps (a2, ic1)), _mm_mul_ps (a3, t));
-        ic1 = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (2.0f), band), ic1);
-        ic2 = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (2.0f), low), ic2);
-        high = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k, band)), low);
+        __m128 band;
+        low = tickFourFilters (ic1, ic2, a1, a2, a3, x, band);
+        high = highOfFourFilters (x, k, band, low);
     }
 
     /** A tick whose new states are kept only in the lanes of `update`. */
@@ -150,8 +121,8 @@ struct FourFilters
     {
         const __m128 old1 = ic1, old2 = ic2;
         tick (x, low, high);
-        ic1 = select (update, ic1, old1);
-        ic2 = select (update, ic2, old2);
+        ic1 = selectFour (update, ic1, old1);
+        ic2 = selectFour (update, ic2, old2);
     }
 };
 #endif
@@ -357,7 +328,7 @@ void DubEcho::readTaps (std::int64_t firstSample, int numSamples, double delay, 
             auto wowIn = [&] (auto fold)
             {
                 for (int i = 0; i < fours; i += 4)
-                    _mm_store_ps (wow + i, _mm_mul_ps (_mm_set1_ps (wowDepth), sineOfFourFolded (fold (nextPhases (inOneCycle)))));
+                    _mm_store_ps (wow + i, _mm_mul_ps (_mm_set1_ps (wowDepth), sineOfFoldedPhaseFour (fold (nextPhases (inOneCycle)))));
             };
 
             if (oneQuarter && quarter == 0)
@@ -374,7 +345,7 @@ void DubEcho::readTaps (std::int64_t firstSample, int numSamples, double delay, 
                     const __m128 phase = nextPhases (acrossCycles);
                     // A hair below a whole cycle rounds up to 1 in float: that is phase 0.
                     const __m128 wrapped = _mm_and_ps (_mm_cmplt_ps (phase, _mm_set1_ps (1.0f)), phase);
-                    _mm_store_ps (wow + i, _mm_mul_ps (_mm_set1_ps (wowDepth), sineOfFourFolded (foldFourPhases (wrapped))));
+                    _mm_store_ps (wow + i, _mm_mul_ps (_mm_set1_ps (wowDepth), sineOfPhaseFour (wrapped)));
                 }
         }
 

@@ -139,29 +139,10 @@ struct FilterPair
     float ic1[4], ic2[4];
 };
 
-/** One sample of four filters: StateVariableFilter::tick's operations in its order, so
-    every lane rounds as the scalar filter does. Returns the low-pass output and leaves the
-    band-pass one in band. */
-inline __m128 tickFour (__m128& ic1, __m128& ic2, __m128 a1, __m128 a2, __m128 a3, __m128 x, __m128& band) noexcept
-{
-    const __m128 t = _mm_sub_ps (x, ic2);
-    band = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
-    const __m128 low = _mm_add_ps (_mm_add_ps (ic2, _mm_mul_ps (a2, ic1)), _mm_mul_ps (a3, t));
-    ic1 = _mm_sub_ps (_mm_add_ps (band, band), ic1);   // band + band is 2 x band, exactly
-    ic2 = _mm_sub_ps (_mm_add_ps (low, low), ic2);
-    return low;
-}
-
-/** The high-pass output of a tick, as StateVariableFilter::tick forms it. */
-inline __m128 highOfFour (__m128 x, __m128 k, __m128 band, __m128 low) noexcept
-{
-    return _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k, band)), low);
-}
-
 /** The low-pass output where the lane's modulation is at or above zero, the high-pass one elsewhere. */
 inline __m128 sweptOfFour (__m128 x, __m128 k, __m128 band, __m128 low, __m128 lowPass) noexcept
 {
-    return _mm_or_ps (_mm_and_ps (lowPass, low), _mm_andnot_ps (lowPass, highOfFour (x, k, band, low)));
+    return selectFour (lowPass, low, highOfFourFilters (x, k, band, low));
 }
 
 /** Runs the pairs over n samples; updateCoefficients (start) sets every track's
@@ -229,9 +210,9 @@ void filterPairs (FilterPair* pairs, int n, UpdateCoefficients&& updateCoefficie
                 for (int p = 0; p < Pairs; ++p)
                 {
                     __m128 band;
-                    const __m128 low = tickFour (ic1[p], ic2[p], a1[p], a2[p], a3[p], x[p][j], band);
+                    const __m128 low = tickFourFilters (ic1[p], ic2[p], a1[p], a2[p], a3[p], x[p][j], band);
                     x[p][j] = output[p] == lowPassOnly ? low
-                            : output[p] == highPassOnly ? highOfFour (x[p][j], k[p], band, low)
+                            : output[p] == highPassOnly ? highOfFourFilters (x[p][j], k[p], band, low)
                                                         : sweptOfFour (x[p][j], k[p], band, low, lowPass[p][j]);
                 }
             }
@@ -255,7 +236,7 @@ void filterPairs (FilterPair* pairs, int n, UpdateCoefficients&& updateCoefficie
 
                 alignas (16) float out[4];
                 __m128 band;
-                const __m128 low = tickFour (ic1[p], ic2[p], a1[p], a2[p], a3[p], x, band);
+                const __m128 low = tickFourFilters (ic1[p], ic2[p], a1[p], a2[p], a3[p], x, band);
                 _mm_store_ps (out, sweptOfFour (x, k[p], band, low, lowPass));
                 for (int c = 0; c < 4; ++c)
                     pair.channel[c][i] = out[c];

@@ -179,6 +179,27 @@ public:
     void clear() noexcept           { ic1 = ic2 = 0.0f; }
 };
 
+#if VEMLA_HAS_SSE2
+/** StateVariableFilter::tick of four filters in the lanes of vectors, with its operations in
+    its order, so every lane rounds as the scalar filter does. Returns the low-pass output
+    and leaves the band-pass one in band. */
+inline __m128 tickFourFilters (__m128& ic1, __m128& ic2, __m128 a1, __m128 a2, __m128 a3, __m128 x, __m128& band) noexcept
+{
+    const __m128 t = _mm_sub_ps (x, ic2);
+    band = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
+    const __m128 low = _mm_add_ps (_mm_add_ps (ic2, _mm_mul_ps (a2, ic1)), _mm_mul_ps (a3, t));
+    ic1 = _mm_sub_ps (_mm_add_ps (band, band), ic1);   // band + band is 2 x band, exactly
+    ic2 = _mm_sub_ps (_mm_add_ps (low, low), ic2);
+    return low;
+}
+
+/** The high-pass output of tickFourFilters, as StateVariableFilter::tick forms it. */
+inline __m128 highOfFourFilters (__m128 x, __m128 k, __m128 band, __m128 low) noexcept
+{
+    return _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (k, band)), low);
+}
+#endif
+
 //==============================================================================
 /** A xorshift32 white-noise source. Voices start it at a fixed state when built and
     never restart it, so the noise runs on across notes, prepare and reset.
@@ -224,6 +245,14 @@ inline float fastTanh (float x) noexcept
 }
 
 #if VEMLA_HAS_SSE2
+/** Four lanes at once: whenSet in the lanes the mask sets, otherwise in the rest. */
+inline __m128 selectFour (__m128 mask, __m128 whenSet, __m128 otherwise) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, whenSet), _mm_andnot_ps (mask, otherwise));
+}
+#endif
+
+#if VEMLA_HAS_SSE2
 namespace detail
 {
     /** fastTanh of four samples at once: e^2x from the exponent bits times a short series. */
@@ -249,8 +278,7 @@ namespace detail
         const __m128 one = _mm_set1_ps (1.0f);
         const __m128 t = _mm_div_ps (_mm_sub_ps (e, one), _mm_add_ps (e, one));
 
-        const __m128 notANumber = _mm_cmpunord_ps (x, x);
-        return _mm_or_ps (_mm_and_ps (notANumber, x), _mm_andnot_ps (notANumber, t));
+        return selectFour (_mm_cmpunord_ps (x, x), x, t);
     }
 }
 #endif
@@ -438,6 +466,31 @@ inline float sineOfPhase (float phase) noexcept
     const float y2 = y * y;
     return y * (1.0f + y2 * (-1.0f / 6.0f + y2 * (1.0f / 120.0f + y2 * (-1.0f / 5040.0f + y2 * (1.0f / 362880.0f)))));
 }
+
+#if VEMLA_HAS_SSE2
+/** sineOfPhase's polynomial of four phases already folded into -0.25 .. 0.25, the same
+    operations in each lane, so the same numbers. */
+inline __m128 sineOfFoldedPhaseFour (__m128 x) noexcept
+{
+    const __m128 y = _mm_mul_ps (_mm_set1_ps (kTwoPi), x);
+    const __m128 y2 = _mm_mul_ps (y, y);
+    __m128 p = _mm_add_ps (_mm_set1_ps (-1.0f / 5040.0f), _mm_mul_ps (y2, _mm_set1_ps (1.0f / 362880.0f)));
+    p = _mm_add_ps (_mm_set1_ps (1.0f / 120.0f), _mm_mul_ps (y2, p));
+    p = _mm_add_ps (_mm_set1_ps (-1.0f / 6.0f), _mm_mul_ps (y2, p));
+    p = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (y2, p));
+    return _mm_mul_ps (y, p);
+}
+
+/** sineOfPhase of four phases in [0, 1): its folds as selects, which are exact. */
+inline __m128 sineOfPhaseFour (__m128 phase) noexcept
+{
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 x = selectFour (_mm_cmplt_ps (phase, half), phase, _mm_sub_ps (phase, _mm_set1_ps (1.0f)));
+    return sineOfFoldedPhaseFour (selectFour (_mm_cmpgt_ps (x, _mm_set1_ps (0.25f)), _mm_sub_ps (half, x),
+                                              selectFour (_mm_cmplt_ps (x, _mm_set1_ps (-0.25f)),
+                                                          _mm_sub_ps (_mm_set1_ps (-0.5f), x), x)));
+}
+#endif
 
 //==============================================================================
 /** The PolyBLEP correction that removes the aliasing step of a saw at phase t. */

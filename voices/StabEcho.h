@@ -241,10 +241,6 @@ private:
         static __m128 load (const float* v) noexcept   { return _mm_load_ps (v); }
         static __m128 mul (__m128 a, __m128 b) noexcept { return _mm_mul_ps (a, b); }
         static __m128 add (__m128 a, __m128 b) noexcept { return _mm_add_ps (a, b); }
-        static __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
-        {
-            return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-        }
 
         void twoSteps (__m128& s1, __m128& s2, __m128 x0, __m128 x1, __m128& out0, __m128& out1) const noexcept
         {
@@ -304,8 +300,8 @@ private:
             {
                 const __m128 lowS1 = s1, lowS2 = s2;
                 step (inputPair (0));
-                s1 = select (highLanes, s1, lowS1);
-                s2 = select (highLanes, s2, lowS2);
+                s1 = selectFour (highLanes, s1, lowS1);
+                s2 = selectFour (highLanes, s2, lowS2);
 
                 for (int p = 1; p < pairs; ++p)
                 {
@@ -316,8 +312,8 @@ private:
                 const __m128 highS1 = s1, highS2 = s2;
                 step (_mm_setzero_ps());
                 storeLows (pairs - 1);
-                s1 = select (lowLanes, s1, highS1);
-                s2 = select (lowLanes, s2, highS2);
+                s1 = selectFour (lowLanes, s1, highS1);
+                s2 = selectFour (lowLanes, s2, highS2);
             }
 
             if (m % 2 != 0)
@@ -327,13 +323,13 @@ private:
                 __m128 out;
                 const __m128 lowS1 = s1, lowS2 = s2;
                 oneStep (s1, s2, _mm_unpacklo_ps (_mm_load_ss (inA + last), _mm_load_ss (inB + last)), out);
-                s1 = select (highLanes, s1, lowS1);
-                s2 = select (highLanes, s2, lowS2);
+                s1 = selectFour (highLanes, s1, lowS1);
+                s2 = selectFour (highLanes, s2, lowS2);
 
                 const __m128 highS1 = s1, highS2 = s2;
                 oneStep (s1, s2, _mm_movelh_ps (_mm_setzero_ps(), out), out);
-                s1 = select (lowLanes, s1, highS1);
-                s2 = select (lowLanes, s2, highS2);
+                s1 = selectFour (lowLanes, s1, highS1);
+                s2 = selectFour (lowLanes, s2, highS2);
                 _mm_store_ss (outA + last, _mm_movehl_ps (out, out));
                 _mm_store_ss (outB + last, _mm_shuffle_ps (out, out, _MM_SHUFFLE (3, 3, 3, 3)));
             }
