@@ -78,6 +78,39 @@ struct FilterOutputs
     float low, band, high;
 };
 
+/** A state-variable filter's recurrence for one of its outputs, from its coefficients:
+    output = c . s + d x and s' = M s + b x for the state s = (ic1, ic2), and two samples at
+    once, s'' = P s + Q x0 + b x1 with the second output e . s + f x0 + d x1. Every loop
+    that steps a filter this way takes its numbers from here, so they all round alike.
+*/
+struct FilterSteps
+{
+    FilterSteps (float a1, float a2, float a3, float outputC1, float outputC2, float outputD) noexcept
+        : c1 (outputC1), c2 (outputC2), d (outputD),
+          m11 (2.0f * a1 - 1.0f), m12 (-2.0f * a2), m21 (2.0f * a2), m22 (1.0f - 2.0f * a3),
+          b1 (2.0f * a2), b2 (2.0f * a3),
+          p11 (m11 * m11 + m12 * m21), p12 (m11 * m12 + m12 * m22),
+          p21 (m21 * m11 + m22 * m21), p22 (m21 * m12 + m22 * m22),
+          q1 (m11 * b1 + m12 * b2), q2 (m21 * b1 + m22 * b2),
+          e1 (c1 * m11 + c2 * m21), e2 (c1 * m12 + c2 * m22),
+          f (c1 * b1 + c2 * b2)
+    {
+    }
+
+    /** One sample: returns the output and moves the state on. */
+    float oneStep (float& s1, float& s2, float x) const noexcept
+    {
+        const float y = c1 * s1 + c2 * s2 + d * x;
+        const float next1 = m11 * s1 + m12 * s2 + b1 * x;
+        const float next2 = m21 * s1 + m22 * s2 + b2 * x;
+        s1 = next1;
+        s2 = next2;
+        return y;
+    }
+
+    float c1, c2, d, m11, m12, m21, m22, b1, b2, p11, p12, p21, p22, q1, q2, e1, e2, f;
+};
+
 /** A trapezoidal (zero-delay feedback) state-variable filter with low, band and high
     outputs from one tick. Coefficients are set explicitly; sweeping users recompute them.
 */
@@ -117,56 +150,36 @@ struct StateVariableFilter
         long. The results match low() and high() to rounding (within about 2e-6 of full scale
         for cutoffs of 200 Hz and up); at very low cutoffs the sample-by-sample form keeps
         more precision. */
-    void lowBlock (const float* in, float* out, int n) noexcept
-    {
-        // low = c . s + d x, with s = (ic1, ic2).
-        stepBlock (in, out, n, a2, 1.0f - a3, a3);
-    }
+    void lowBlock (const float* in, float* out, int n) noexcept     { stepBlock (in, out, n, lowSteps()); }
+    void highBlock (const float* in, float* out, int n) noexcept    { stepBlock (in, out, n, highSteps()); }
 
-    void highBlock (const float* in, float* out, int n) noexcept
+    /** The recurrences of the low-pass and the high-pass output. */
+    FilterSteps lowSteps() const noexcept   { return { a1, a2, a3, a2, 1.0f - a3, a3 }; }
+    FilterSteps highSteps() const noexcept
     {
         // high = x - k band - low, as a function of the state and the input.
-        stepBlock (in, out, n, -(k * a1 + a2), k * a2 - 1.0f + a3, 1.0f - k * a2 - a3);
+        return { a1, a2, a3, -(k * a1 + a2), k * a2 - 1.0f + a3, 1.0f - k * a2 - a3 };
     }
 
 private:
-    void stepBlock (const float* in, float* out, int n, float c1, float c2, float d) noexcept
+    void stepBlock (const float* in, float* out, int n, const FilterSteps& st) noexcept
     {
-        // s' = M s + b x, and one output = c . s + d x.
-        const float m11 = 2.0f * a1 - 1.0f, m12 = -2.0f * a2;
-        const float m21 = 2.0f * a2,        m22 = 1.0f - 2.0f * a3;
-        const float b1 = 2.0f * a2, b2 = 2.0f * a3;
-
-        // Two steps at once: s'' = M M s + M b x0 + b x1, and the second output from s.
-        const float p11 = m11 * m11 + m12 * m21, p12 = m11 * m12 + m12 * m22;
-        const float p21 = m21 * m11 + m22 * m21, p22 = m21 * m12 + m22 * m22;
-        const float q1 = m11 * b1 + m12 * b2, q2 = m21 * b1 + m22 * b2;
-        const float e1 = c1 * m11 + c2 * m21, e2 = c1 * m12 + c2 * m22;
-        const float f = c1 * b1 + c2 * b2;
-
         float s1 = ic1, s2 = ic2;
         int i = 0;
 
         for (; i + 2 <= n; i += 2)
         {
             const float x0 = in[i], x1 = in[i + 1];
-            out[i] = c1 * s1 + c2 * s2 + d * x0;
-            out[i + 1] = e1 * s1 + e2 * s2 + (f * x0 + d * x1);
-            const float next1 = p11 * s1 + p12 * s2 + (q1 * x0 + b1 * x1);
-            const float next2 = p21 * s1 + p22 * s2 + (q2 * x0 + b2 * x1);
+            out[i] = st.c1 * s1 + st.c2 * s2 + st.d * x0;
+            out[i + 1] = st.e1 * s1 + st.e2 * s2 + (st.f * x0 + st.d * x1);
+            const float next1 = st.p11 * s1 + st.p12 * s2 + (st.q1 * x0 + st.b1 * x1);
+            const float next2 = st.p21 * s1 + st.p22 * s2 + (st.q2 * x0 + st.b2 * x1);
             s1 = next1;
             s2 = next2;
         }
 
-        for (; i < n; ++i)
-        {
-            const float x = in[i];
-            out[i] = c1 * s1 + c2 * s2 + d * x;
-            const float next1 = m11 * s1 + m12 * s2 + b1 * x;
-            const float next2 = m21 * s1 + m22 * s2 + b2 * x;
-            s1 = next1;
-            s2 = next2;
-        }
+        if (i < n)
+            out[i] = st.oneStep (s1, s2, in[i]);
 
         ic1 = s1;
         ic2 = s2;
@@ -538,49 +551,6 @@ inline float morphOscillatorTick (float* phase, float increment, float morph, fl
 }
 
 //==============================================================================
-/** The coefficients of StateVariableFilter::lowBlock's two-sample recurrence, for loops that
-    step the low-pass in other ways: the same formulas, so the same numbers.
-*/
-struct LowPassSteps
-{
-    explicit LowPassSteps (const StateVariableFilter& filter) noexcept
-    {
-        // Output = c . s + d x and s' = M s + b x, as in lowBlock.
-        const float a1 = filter.a1, a2 = filter.a2, a3 = filter.a3;
-        c1 = a2;
-        c2 = 1.0f - a3;
-        d = a3;
-        m11 = 2.0f * a1 - 1.0f;
-        m12 = -2.0f * a2;
-        m21 = 2.0f * a2;
-        m22 = 1.0f - 2.0f * a3;
-        b1 = 2.0f * a2;
-        b2 = 2.0f * a3;
-        p11 = m11 * m11 + m12 * m21;
-        p12 = m11 * m12 + m12 * m22;
-        p21 = m21 * m11 + m22 * m21;
-        p22 = m21 * m12 + m22 * m22;
-        q1 = m11 * b1 + m12 * b2;
-        q2 = m21 * b1 + m22 * b2;
-        e1 = c1 * m11 + c2 * m21;
-        e2 = c1 * m12 + c2 * m22;
-        f = c1 * b1 + c2 * b2;
-    }
-
-    /** One sample, as lowBlock steps the last sample of an odd count. */
-    float oneStep (float& s1, float& s2, float x) const noexcept
-    {
-        const float y = c1 * s1 + c2 * s2 + d * x;
-        const float next1 = m11 * s1 + m12 * s2 + b1 * x;
-        const float next2 = m21 * s1 + m22 * s2 + b2 * x;
-        s1 = next1;
-        s2 = next2;
-        return y;
-    }
-
-    float c1, c2, d, m11, m12, m21, m22, b1, b2, p11, p12, p21, p22, q1, q2, e1, e2, f;
-};
-
 #if VEMLA_HAS_SSE2
 namespace detail
 {
@@ -591,7 +561,7 @@ namespace detail
     {
     public:
         explicit LowPassFourLanes (const StateVariableFilter& filter) noexcept
-            : steps (filter),
+            : steps (filter.lowSteps()),
               onState1 (_mm_setr_ps (steps.c1, steps.e1, steps.p11, steps.p21)),
               onState2 (_mm_setr_ps (steps.c2, steps.e2, steps.p12, steps.p22)),
               onFirst (_mm_setr_ps (steps.d, steps.f, steps.q1, steps.q2)),
@@ -630,7 +600,7 @@ namespace detail
         }
 
     private:
-        const LowPassSteps steps;
+        const FilterSteps steps;
         const __m128 onState1, onState2, onFirst, onSecond, firstOnly;
         __m128 lanes;   // the last two outputs, then the two states
     };

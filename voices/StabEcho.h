@@ -220,22 +220,13 @@ private:
 
         void setLane (int i, const StateVariableFilter& s, bool high) noexcept
         {
-            const float a1 = s.a1, a2 = s.a2, a3 = s.a3, k = s.k;
-            const float oc1 = high ? -(k * a1 + a2) : a2;
-            const float oc2 = high ? k * a2 - 1.0f + a3 : 1.0f - a3;
-            const float od = high ? 1.0f - k * a2 - a3 : a3;
-
-            const float n11 = 2.0f * a1 - 1.0f, n12 = -2.0f * a2;
-            const float n21 = 2.0f * a2,        n22 = 1.0f - 2.0f * a3;
-            const float nb1 = 2.0f * a2, nb2 = 2.0f * a3;
-
-            c1[i] = oc1; c2[i] = oc2; d[i] = od;
-            m11[i] = n11; m12[i] = n12; m21[i] = n21; m22[i] = n22; b1[i] = nb1; b2[i] = nb2;
-            p11[i] = n11 * n11 + n12 * n21; p12[i] = n11 * n12 + n12 * n22;
-            p21[i] = n21 * n11 + n22 * n21; p22[i] = n21 * n12 + n22 * n22;
-            q1[i] = n11 * nb1 + n12 * nb2; q2[i] = n21 * nb1 + n22 * nb2;
-            e1[i] = oc1 * n11 + oc2 * n21; e2[i] = oc1 * n12 + oc2 * n22;
-            f[i] = oc1 * nb1 + oc2 * nb2;
+            const FilterSteps st = high ? s.highSteps() : s.lowSteps();
+            c1[i] = st.c1; c2[i] = st.c2; d[i] = st.d;
+            m11[i] = st.m11; m12[i] = st.m12; m21[i] = st.m21; m22[i] = st.m22; b1[i] = st.b1; b2[i] = st.b2;
+            p11[i] = st.p11; p12[i] = st.p12; p21[i] = st.p21; p22[i] = st.p22;
+            q1[i] = st.q1; q2[i] = st.q2;
+            e1[i] = st.e1; e2[i] = st.e2;
+            f[i] = st.f;
         }
 
         static __m128 load (const float* v) noexcept   { return _mm_load_ps (v); }
