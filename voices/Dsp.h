@@ -265,26 +265,38 @@ inline __m128 selectFour (__m128 mask, __m128 whenSet, __m128 otherwise) noexcep
 }
 #endif
 
+namespace detail
+{
+    /** The constants of fastTanh's exponential in its vector forms (four, eight and one
+        sample at a time, which must give the same numbers): e^2x = 2^n e^r, n the nearest
+        whole power of two, r the rest after n ln 2, e^r a short series. */
+    constexpr float kTanhLimit = 9.0f;
+    constexpr float kLog2E = 1.44269504088896341f;
+    constexpr float kLn2High = 0.693145751953125f, kLn2Low = 1.428606765330187045e-06f;   // ln 2 in two parts
+    constexpr float kExpSeriesFirst = 1.0f / 5040.0f;
+    constexpr float kExpSeriesRest[] = { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f };
+}
+
 #if VEMLA_HAS_SSE2
 namespace detail
 {
     /** fastTanh of four samples at once: e^2x from the exponent bits times a short series. */
     inline __m128 fastTanhOfFour (__m128 x) noexcept
     {
-        const __m128 limit = _mm_set1_ps (9.0f);
+        const __m128 limit = _mm_set1_ps (kTanhLimit);
         const __m128 clamped = _mm_max_ps (_mm_sub_ps (_mm_setzero_ps(), limit), _mm_min_ps (limit, x));
         const __m128 twoX = _mm_add_ps (clamped, clamped);
 
         // n = nearest whole power of two; truncation floors the value made positive.
-        const __m128i n = _mm_sub_epi32 (_mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (twoX, _mm_set1_ps (1.44269504088896341f)),
+        const __m128i n = _mm_sub_epi32 (_mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (twoX, _mm_set1_ps (kLog2E)),
                                                                        _mm_set1_ps (64.5f))),
                                          _mm_set1_epi32 (64));
         const __m128 nf = _mm_cvtepi32_ps (n);
-        const __m128 r = _mm_sub_ps (_mm_sub_ps (twoX, _mm_mul_ps (nf, _mm_set1_ps (0.693145751953125f))),
-                                     _mm_mul_ps (nf, _mm_set1_ps (1.428606765330187045e-06f)));   // ln 2 in two parts
+        const __m128 r = _mm_sub_ps (_mm_sub_ps (twoX, _mm_mul_ps (nf, _mm_set1_ps (kLn2High))),
+                                     _mm_mul_ps (nf, _mm_set1_ps (kLn2Low)));
 
-        __m128 p = _mm_set1_ps (1.0f / 5040.0f);
-        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+        __m128 p = _mm_set1_ps (kExpSeriesFirst);
+        for (const float c : kExpSeriesRest)
             p = _mm_add_ps (_mm_mul_ps (p, r), _mm_set1_ps (c));
 
         const __m128 e = _mm_castsi128_ps (_mm_add_epi32 (_mm_castps_si128 (p), _mm_slli_epi32 (n, 23)));   // × 2^n
@@ -711,19 +723,19 @@ namespace detail
     /** fastTanhOfFour of eight samples: the same operations lane by lane, so the same numbers. */
     VEMLA_AVX2_FUNCTION inline __m256 fastTanhOfEight (__m256 x) noexcept
     {
-        const __m256 limit = _mm256_set1_ps (9.0f);
+        const __m256 limit = _mm256_set1_ps (kTanhLimit);
         const __m256 clamped = _mm256_max_ps (_mm256_sub_ps (_mm256_setzero_ps(), limit), _mm256_min_ps (limit, x));
         const __m256 twoX = _mm256_add_ps (clamped, clamped);
 
-        const __m256i n = _mm256_sub_epi32 (_mm256_cvttps_epi32 (_mm256_add_ps (_mm256_mul_ps (twoX, _mm256_set1_ps (1.44269504088896341f)),
+        const __m256i n = _mm256_sub_epi32 (_mm256_cvttps_epi32 (_mm256_add_ps (_mm256_mul_ps (twoX, _mm256_set1_ps (kLog2E)),
                                                                                 _mm256_set1_ps (64.5f))),
                                             _mm256_set1_epi32 (64));
         const __m256 nf = _mm256_cvtepi32_ps (n);
-        const __m256 r = _mm256_sub_ps (_mm256_sub_ps (twoX, _mm256_mul_ps (nf, _mm256_set1_ps (0.693145751953125f))),
-                                        _mm256_mul_ps (nf, _mm256_set1_ps (1.428606765330187045e-06f)));
+        const __m256 r = _mm256_sub_ps (_mm256_sub_ps (twoX, _mm256_mul_ps (nf, _mm256_set1_ps (kLn2High))),
+                                        _mm256_mul_ps (nf, _mm256_set1_ps (kLn2Low)));
 
-        __m256 p = _mm256_set1_ps (1.0f / 5040.0f);
-        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+        __m256 p = _mm256_set1_ps (kExpSeriesFirst);
+        for (const float c : kExpSeriesRest)
             p = _mm256_add_ps (_mm256_mul_ps (p, r), _mm256_set1_ps (c));
 
         const __m256 e = _mm256_castsi256_ps (_mm256_add_epi32 (_mm256_castps_si256 (p), _mm256_slli_epi32 (n, 23)));
@@ -752,16 +764,15 @@ namespace detail
         the numbers its lanes would give them, without a call to the C library's exp. */
     inline float fastTanhOfOne (float x) noexcept
     {
-        constexpr float kLimit = 9.0f;
-        const float clamped = std::max (-kLimit, std::min (kLimit, x));
+        const float clamped = std::max (-kTanhLimit, std::min (kTanhLimit, x));
         const float twoX = clamped + clamped;
 
-        const int n = static_cast<int> (twoX * 1.44269504088896341f + 64.5f) - 64;   // positive before truncation
+        const int n = static_cast<int> (twoX * kLog2E + 64.5f) - 64;   // positive before truncation
         const auto nf = static_cast<float> (n);
-        const float r = (twoX - nf * 0.693145751953125f) - nf * 1.428606765330187045e-06f;
+        const float r = (twoX - nf * kLn2High) - nf * kLn2Low;
 
-        float p = 1.0f / 5040.0f;
-        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+        float p = kExpSeriesFirst;
+        for (const float c : kExpSeriesRest)
             p = p * r + c;
 
         std::uint32_t bits;
