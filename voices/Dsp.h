@@ -643,11 +643,6 @@ inline void lowPassBlock (StateVariableFilter& filter, const float* in, float* o
    #endif
 }
 
-inline void lowPassBlock (StateVariableFilter& filter, const float* in, float* out, int n) noexcept
-{
-    lowPassBlock (filter, in, out, n, [] {});
-}
-
 /** lowPassBlock of a left and a right low-pass side by side, so each side's chain of steps
     runs while the other's waits. */
 template <typename Alongside>
@@ -676,12 +671,6 @@ inline void lowPassBlockStereo (StateVariableFilter& left, StateVariableFilter& 
     left.lowBlock (inLeft, outLeft, n);
     right.lowBlock (inRight, outRight, n);
    #endif
-}
-
-inline void lowPassBlockStereo (StateVariableFilter& left, StateVariableFilter& right,
-                                const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n) noexcept
-{
-    lowPassBlockStereo (left, right, inLeft, inRight, outLeft, outRight, n, [] {});
 }
 
 } // namespace vemla

@@ -59,7 +59,7 @@ TEST (LowPassBlock, GivesTheNumbersOfLowBlock)
         {
             const int n = (int) std::min ((size_t) pieceLengths[k % std::size (pieceLengths)], in.size() - start);
             reference.lowBlock (in.data() + start, expected.data() + start, n);
-            lowPassBlock (fast, in.data() + start, got.data() + start, n);
+            lowPassBlock (fast, in.data() + start, got.data() + start, n, [] {});
             start += (size_t) n;
             ASSERT_TRUE (sameBits (fast.ic1, reference.ic1) && sameBits (fast.ic2, reference.ic2))
                 << c.cutoffHz << " Hz at " << c.rate << ", after sample " << start;
@@ -86,7 +86,7 @@ TEST (LowPassBlock, StereoGivesEachSideTheNumbersOfItsOwnLowBlock)
             referenceLeft.lowBlock (inLeft.data() + start, expectedLeft.data() + start, n);
             referenceRight.lowBlock (inRight.data() + start, expectedRight.data() + start, n);
             lowPassBlockStereo (left, right, inLeft.data() + start, inRight.data() + start,
-                                gotLeft.data() + start, gotRight.data() + start, n);
+                                gotLeft.data() + start, gotRight.data() + start, n, [] {});
             start += (size_t) n;
         }
         for (size_t i = 0; i < inLeft.size(); ++i)
