@@ -27,6 +27,15 @@ with_display() {
     if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1600x1000x24" "$@"; fi
 }
 
+# JUCE asks the desktop for its theme through a forked child; under a sanitizer that child
+# can hang in the allocator before it execs, and it outlives the test spinning. Whatever of a
+# build folder's tests is still running once its run is over is such a child: end it.
+end_leftovers() {
+    pkill -KILL -f -- "$here/$1/tests/" || true
+}
+
+trap 'end_leftovers build-asan; end_leftovers build-tsan' EXIT
+
 # Builds the test programs in a build folder and runs each one whole.
 build_and_run() {
     local folder="$1"
@@ -34,7 +43,8 @@ build_and_run() {
     cmake --build "$folder" -j "$jobs" --target "$@"
     for program in "$@"; do
         echo "== $program"
-        with_display "$(find "$folder/tests" -type f -name "$program" | head -n 1)"
+        with_display "$(find "$here/$folder/tests" -type f -name "$program" | head -n 1)"
+        end_leftovers "$folder"
     done
 }
 
@@ -51,6 +61,7 @@ if $subset; then
 else
     cmake --build build-asan -j "$jobs"
     with_display ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    end_leftovers build-asan
 fi
 
 # ---------------------------------------------------------------- threads
