@@ -1,4 +1,5 @@
 #include "processor/VemlaProcessor.h"
+#include "rack/RackThreadMarks.h"
 
 namespace vemla
 {
@@ -8,12 +9,6 @@ namespace
 /** How long a state request from another thread waits for the message thread before it
     settles for the copies the message thread left last. */
 constexpr int stateWaitMilliseconds = 2000;
-
-bool isOnMessageThread()
-{
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    return mm == nullptr || mm->isThisTheMessageThread();
-}
 } // namespace
 
 /** The parts of a loaded state that only the message thread may put in force: the rack

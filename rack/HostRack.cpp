@@ -103,27 +103,67 @@ namespace vemla
     //==============================================================================
     void HostRack::prepare (double newSampleRate)
     {
-        sampleRate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+        sampleRate.store (newSampleRate > 0.0 ? newSampleRate : 44100.0);
 
         for (auto* slots : { instrumentSlots, effectSlots })
         {
             for (int t = 0; t < numTracks; ++t)
             {
-                auto& slot = slots[t];
-                const ScopedThreadMark preparing (slot.rackWriterThread);
-                const juce::SpinLock::ScopedLockType hold (slot.lock);
-
-                if (slot.instance != nullptr)
-                {
-                    slot.instance->releaseResources();
-                    slot.instance->prepareToPlay (sampleRate, blockSizeForPlugins);
-                    slot.buffer.setSize (scratchChannels (*slot.instance), blockSizeForPlugins);
-                    slot.buffer.clear();
-                }
-
-                slot.numPendingOffs = 0;
+                const juce::SpinLock::ScopedLockType hold (slots[t].lock);
+                slots[t].numPendingOffs = 0;
             }
         }
+
+        // A load racing this sees the new rate after it installs its plug-in, or its plug-in
+        // is seen here: either way it ends up prepared at the new rate. An empty rack never
+        // waits for the message thread, so a host preparing from another thread while its
+        // message thread waits for it only hangs where a hosted plug-in would anyway.
+        if (! holdsAnyPlugin())
+            return;
+
+        // Only the message thread changes the slots; elsewhere the rack holds the message
+        // manager's lock for as long as it prepares, the lock every hosted VST3 plug-in
+        // takes for its own prepare. No lock of the rack's is held across those calls.
+        std::unique_ptr<juce::MessageManagerLock> messageThreadParked;
+        if (! isOnMessageThread())
+            messageThreadParked = std::make_unique<juce::MessageManagerLock>();
+
+        for (auto* slots : { instrumentSlots, effectSlots })
+            for (int t = 0; t < numTracks; ++t)
+                prepareLoadedSlot (slots[t]);
+    }
+
+    void HostRack::prepareLoadedSlot (Slot& slot)
+    {
+        if (slot.instance == nullptr)
+            return;
+
+        const ScopedThreadMark preparing (slot.rackWriterThread);
+        setSuspended (slot, true);
+
+        slot.instance->releaseResources();
+        slot.instance->prepareToPlay (sampleRate.load(), blockSizeForPlugins);
+        slot.buffer.setSize (scratchChannels (*slot.instance), blockSizeForPlugins);
+        slot.buffer.clear();
+        slot.numPendingOffs = 0;
+
+        setSuspended (slot, false);
+    }
+
+    void HostRack::setSuspended (Slot& slot, bool suspended)
+    {
+        const juce::SpinLock::ScopedLockType hold (slot.lock);
+        slot.suspended = suspended;
+    }
+
+    bool HostRack::holdsAnyPlugin() const noexcept
+    {
+        for (auto* slots : { instrumentSlots, effectSlots })
+            for (int t = 0; t < numTracks; ++t)
+                if (slots[t].occupied.load())
+                    return true;
+
+        return false;
     }
 
     //==============================================================================
@@ -135,11 +175,12 @@ namespace vemla
 
         juce::String error;
         std::unique_ptr<juce::AudioPluginInstance> plugin;
+        const double rate = sampleRate.load();
 
         if (description.pluginFormatName == juce::VST3PluginFormat::getFormatName() && ! namesVst3Bundle (description))
             error = tr ("Kunde inte starta pluginet.");
         else
-            plugin = formatManager.createPluginInstance (description, sampleRate, blockSizeForPlugins, error);
+            plugin = formatManager.createPluginInstance (description, rate, blockSizeForPlugins, error);
 
         if (plugin == nullptr)
             return error.isNotEmpty() ? error : tr ("Kunde inte starta pluginet.");
@@ -148,7 +189,7 @@ namespace vemla
 
         plugin->enableAllBuses();
         plugin->setPlayHead (&forwardingPlayHead);
-        plugin->prepareToPlay (sampleRate, blockSizeForPlugins);
+        plugin->prepareToPlay (rate, blockSizeForPlugins);
 
         if (state.getSize() > 0)
             plugin->setStateInformation (state.getData(), (int) state.getSize());
@@ -167,7 +208,7 @@ namespace vemla
         {
             const juce::SpinLock::ScopedLockType hold (slot.lock);
             std::swap (slot.instance, plugin);
-            slot.occupied.store (true, std::memory_order_relaxed);
+            slot.occupied.store (true);
             slot.description = description;
             std::swap (slot.buffer, newBuffer);
 
@@ -176,6 +217,10 @@ namespace vemla
 
             slot.numPendingOffs = 0;
         }
+
+        // The host prepared the processor for another rate while this plug-in was being made.
+        if (sampleRate.load() != rate)
+            prepareLoadedSlot (slot);
 
         slot.learnMacro.exchange (-1);
 

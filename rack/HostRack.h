@@ -75,6 +75,11 @@ namespace vemla
             // audio thread without it, so an empty slot costs no lock attempt.
             std::atomic<bool> occupied { false };
 
+            // Set under the lock while the rack prepares the plug-in or gives it a state
+            // outside the lock (those calls may wait for the message thread); the audio
+            // thread leaves a suspended slot alone, as it does a busy one.
+            bool suspended = false;
+
             JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Slot)
         };
 
@@ -82,7 +87,9 @@ namespace vemla
         ~HostRack();
 
         //==============================================================================
-        /** Prepares every loaded plug-in for the host's sample rate and 512-sample pieces. */
+        /** Prepares every loaded plug-in for the host's sample rate and 512-sample pieces.
+            Any thread: only the message thread changes the slots, so elsewhere this holds
+            the message manager's lock while it prepares (hosted plug-ins take it anyway). */
         void prepare (double newSampleRate);
 
         /** Creates a plug-in from a description (with its saved state, which may be empty)
@@ -205,6 +212,13 @@ namespace vemla
         };
 
         juce::String loadFromFile (int track, const juce::String& path, bool position);
+
+        /** Prepares a slot's plug-in for the current rate without holding the slot's lock.
+            Runs where nothing else changes the slots: on the message thread, or holding
+            the message manager's lock. */
+        void prepareLoadedSlot (Slot&);
+        static void setSuspended (Slot&, bool);
+        bool holdsAnyPlugin() const noexcept;
         juce::ValueTree buildStateTree();
 
         /** Keeps the tree an unanswered state request falls back on in step with the
@@ -218,7 +232,9 @@ namespace vemla
         Slot instrumentSlots[numTracks];
         Slot effectSlots[numTracks];
         ForwardingPlayHead forwardingPlayHead { *this };
-        double sampleRate = 44100.0;
+        // Written by whichever thread prepares the processor, read by loads on the message
+        // thread: a load that races a prepare sees the new rate or is seen by the prepare.
+        std::atomic<double> sampleRate { 44100.0 };
 
         // Deferred work (window closes, state requests) holds a weak copy and does nothing
         // once the rack is gone.

@@ -205,16 +205,21 @@ namespace vemla
 
         const auto state = std::move (slot.undoState);
 
-        // The audio thread skips the slot while the plug-in takes its old state back; the
-        // parameter changes that reports on this thread are the rack's own and need no lock.
+        // The audio thread leaves the slot alone while the plug-in takes its old state back,
+        // without the slot's lock held across the plug-in's call; the parameter changes that
+        // reports on this thread are the rack's own.
         const ScopedThreadMark writing (slot.rackWriterThread);
-        const juce::SpinLock::ScopedLockType hold (slot.lock);
+        setSuspended (slot, true);
         slot.instance->setStateInformation (state->getData(), (int) state->getSize());
 
         // The mapped parameters follow their macros again from the next piece.
-        for (auto& map : slot.macros)
-            map.lastSent = -1.0f;
+        {
+            const juce::SpinLock::ScopedLockType hold (slot.lock);
+            for (auto& map : slot.macros)
+                map.lastSent = -1.0f;
+        }
 
+        setSuspended (slot, false);
         return true;
     }
 

@@ -44,7 +44,7 @@ namespace vemla
             return false;
 
         auto* plugin = slot.instance.get();
-        if (plugin == nullptr)
+        if (plugin == nullptr || slot.suspended)
             return false;
 
         const ScopedThreadMark running (slot.processingThread);
@@ -151,7 +151,7 @@ namespace vemla
             return;
 
         auto* plugin = slot.instance.get();
-        if (plugin == nullptr)
+        if (plugin == nullptr || slot.suspended)
             return;
 
         const ScopedThreadMark running (slot.processingThread);

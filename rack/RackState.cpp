@@ -1,6 +1,7 @@
 #include "rack/HostRack.h"
 
 #include "platform/OutsideData.h"
+#include "rack/RackThreadMarks.h"
 
 #include <cmath>
 #include <limits>
@@ -53,12 +54,6 @@ namespace vemla
                 return {};
 
             return { (int) *index, (float) juce::jlimit (0.0, 1.0, *low), (float) juce::jlimit (0.0, 1.0, *high), -1.0f };
-        }
-
-        bool isOnMessageThread()
-        {
-            auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-            return mm == nullptr || mm->isThisTheMessageThread();
         }
 
         /** One state request handed from another thread to the message thread. */

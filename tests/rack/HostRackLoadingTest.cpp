@@ -3,6 +3,14 @@
 #include "RackTestSupport.h"
 #include "language/Translation.h"
 #include "rack/PluginWindow.h"
+#include "support/HangWatch.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+// The shared code is built without modal loops, so the test drives the queue itself.
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
 using namespace vemla;
 using namespace vemla::rackTest;
@@ -10,6 +18,24 @@ using namespace vemla::rackTest;
 namespace
 {
     juce::MemoryBlock noState;
+
+    /** Runs `work` on a thread of its own, as a host prepares from its own thread, while
+        this (the message) thread keeps doing `meanwhile` and serving posted messages. */
+    template <typename Work, typename Meanwhile>
+    void onHostThread (Work&& work, Meanwhile&& meanwhile)
+    {
+        std::atomic<bool> done { false };
+        std::thread host ([&] { work(); done.store (true); });
+
+        do
+        {
+            meanwhile();
+            juce::dispatchNextMessageOnSystemQueue (true);
+        }
+        while (! done.load());
+
+        host.join();
+    }
 }
 
 TEST (HostRackLoading, LoadsIntoAnEmptySlotAndCountsTheChange)
@@ -200,4 +226,86 @@ TEST (HostRackLoading, PrepareRepreparesLoadedPluginsAndForgetsOwedNoteOffs)
     EXPECT_EQ (rack.getSlot (5, false).instance->getSampleRate(), 96000.0);
     EXPECT_EQ (rack.getSlot (5, false).numPendingOffs, 0);
     EXPECT_EQ (rack.getSlot (5, false).buffer.getNumSamples(), 512);
+}
+
+// Hosted plug-ins prepare only while the message thread waits, so a prepare from the host's
+// thread must not hold anything the message thread's rack work takes meanwhile.
+TEST (HostRackLoading, APrepareFromTheHostsThreadNeverWaitsOnWhatTheMessageThreadHolds)
+{
+    TemporaryHome home;
+    HostRack rack;
+    rack.prepare (48000.0);
+    ASSERT_EQ (rack.loadPluginIntoSlot (0, describe (synthBundle()), noState, false), "");
+    ASSERT_EQ (rack.loadPluginIntoSlot (1, describe (effectBundle()), noState, true), "");
+
+    std::atomic<bool> playing { true };
+    std::atomic<int> nonFinite { 0 };
+    std::thread audio ([&]
+    {
+        std::vector<float> l (256), r (256);
+        while (playing.load())
+        {
+            std::fill (l.begin(), l.end(), 0.0f);
+            std::fill (r.begin(), r.end(), 0.0f);
+            const float macros[4] = { 0.3f, 0.6f, 0.9f, 0.1f };
+            rack.processInstrument (0, nullptr, 0, macros, l.data(), r.data(), 256);
+            rack.processEffect (1, l.data(), r.data(), 256);
+            for (size_t i = 0; i < l.size(); ++i)
+                if (! std::isfinite (l[i]) || ! std::isfinite (r[i]))
+                    ++nonFinite;
+        }
+    });
+
+    for (int round = 0; round < 8; ++round)
+    {
+        const double rate = round % 2 == 0 ? 96000.0 : 44100.0;
+        test::HangWatch watch (round, 30);
+
+        // What a project's restore does on the message thread meanwhile: maps and state.
+        onHostThread ([&] { rack.prepare (rate); },
+                      [&]
+                      {
+                          rack.setMacro (0, 1, { 2, 0.1f, 0.9f, -1.0f });
+                          (void) rack.getMacro (0, 1);
+                      });
+
+        EXPECT_EQ (rack.getSlot (0, false).instance->getSampleRate(), rate);
+        EXPECT_EQ (rack.getSlot (1, true).instance->getSampleRate(), rate);
+    }
+
+    playing.store (false);
+    audio.join();
+    EXPECT_EQ (nonFinite.load(), 0);
+}
+
+// A host that prepares at a new rate while the message thread is creating a plug-in: the
+// plug-in ends up prepared at the new rate, whichever finishes first.
+TEST (HostRackLoading, ALoadThatRacesAPrepareEndsAtThePreparedRate)
+{
+    TemporaryHome home;
+    HostRack rack;
+    const auto synth = describe (synthBundle());
+
+    for (int round = 0; round < 40; ++round)
+    {
+        rack.unloadSlot (0, false);
+        rack.prepare (48000.0);
+        const double rate = round % 2 == 0 ? 96000.0 : 44100.0;
+        test::HangWatch watch (round, 30);
+
+        bool loaded = false;
+        onHostThread ([&]
+                      {
+                          std::this_thread::sleep_for (std::chrono::microseconds (150 * round));
+                          rack.prepare (rate);
+                      },
+                      [&]
+                      {
+                          if (! std::exchange (loaded, true))
+                              EXPECT_EQ (rack.loadPluginIntoSlot (0, synth, noState, false), "");
+                      });
+
+        ASSERT_NE (rack.getSlot (0, false).instance, nullptr);
+        EXPECT_EQ (rack.getSlot (0, false).instance->getSampleRate(), rate) << "round " << round;
+    }
 }
