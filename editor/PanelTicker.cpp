@@ -19,6 +19,7 @@ TickReadings TickReadings::take (VemlaProcessor& processor)
     readings.ideaCount = processor.ideaCount();
     readings.currentIdea = processor.currentIdeaIndex();
     readings.rackCounter = rack.changeCounter.load();
+    readings.learnCounter = rack.completedLearns.load();
     readings.pinCount = processor.display().pinCount.load (std::memory_order_relaxed);
     return readings;
 }
@@ -41,13 +42,15 @@ TickOutcome PanelTicker::tick (const TickReadings& in)
     out.previousIdeaEnabled = in.currentIdea > 0;
     out.nextIdeaEnabled = in.currentIdea + 1 < in.ideaCount;
 
-    // A learn sets no counter of its own: it completed when the counter moves while one was
-    // waiting. Other moves (a plug-in loaded, M1-M4 mapped by name) leave their own report
-    // in the status line.
+    // Only a completed learn is reported here; every other change of the rack (a plug-in
+    // loaded or removed, M1-M4 mapped by name) leaves its own report in the status line.
+    const auto learns = (std::int64_t) in.learnCounter;
+    out.showLearnCompleted = lastLearnCounterSeen >= 0 && learns != lastLearnCounterSeen;
+    lastLearnCounterSeen = learns;
+
     const auto counter = (std::int64_t) in.rackCounter;
     if (counter != lastRackCounterSeen)
     {
-        out.showLearnCompleted = lastRackCounterSeen >= 0 && learnWasPending;
         lastRackCounterSeen = counter;
         out.refreshStrips = true;
     }
@@ -56,7 +59,6 @@ TickOutcome PanelTicker::tick (const TickReadings& in)
         out.refreshStrips = true;
     }
 
-    learnWasPending = in.learnPending;
     out.unpinEnabled = in.pinCount > 0;
     return out;
 }

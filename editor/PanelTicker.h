@@ -17,6 +17,7 @@ namespace vemla
         int ideaCount = 0;
         int currentIdea = -1;               ///< -1 when there is none
         std::uint32_t rackCounter = 0;      ///< the rack's change counter
+        std::uint32_t learnCounter = 0;     ///< the rack's count of completed learns
         bool learnPending = false;          ///< some instrument position waits to learn a knob
         int pinCount = 0;
 
@@ -58,7 +59,7 @@ namespace vemla
         unsigned int ticks = 0;
         int lastKitIndexSeen = -2;
         std::int64_t lastRackCounterSeen = -1;
-        bool learnWasPending = false;
+        std::int64_t lastLearnCounterSeen = -1;
     };
 
     /** The areas a tick repaints, in order: the header, the arrangement strip and the six

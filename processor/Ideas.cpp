@@ -1,5 +1,7 @@
 #include "processor/Ideas.h"
 
+#include "language/Translation.h"
+
 #include <cmath>
 
 namespace vemla
@@ -155,7 +157,7 @@ juce::String newLanes (juce::AudioProcessorValueTreeState& parameters, juce::Ran
             setParameterById (parameters, laneId (lane, "mal"), 0.0f);
     }
 
-    return "Nya banor: " + juce::String (active) + " igång.";
+    return tr ("Nya banor: ") + juce::String (active) + tr (" igång.");
 }
 
 IdeaRecord captureIdeaParameters (juce::AudioProcessorValueTreeState& parameters)

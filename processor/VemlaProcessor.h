@@ -105,7 +105,8 @@ public:
 
     //==============================================================================
     /** Ideas and the randomising actions the editor calls. Message thread only; every
-        parameter they set reaches the host as a user's change. */
+        parameter they set reaches the host as a user's change, and the texts they return
+        are already in the language shown. */
     void setParameterById (const juce::String& id, float plainValue);
     void randomiseLane (int lane);
     juce::String newLanes();

@@ -1,6 +1,7 @@
 #include "processor/VemlaProcessor.h"
 
 #include "conductor/StyleTable.h"
+#include "language/Translation.h"
 #include "processor/KitTable.h"
 #include "processor/MidiExport.h"
 #include "processor/ParameterLayout.h"
@@ -81,7 +82,7 @@ void VemlaProcessor::addIdea (IdeaRecord&& idea)
 juce::String VemlaProcessor::stepIdea (int step)
 {
     if (ideaHistory.isEmpty())
-        return juce::String::fromUTF8 ("Inga idéer än. Tryck NY IDÉ.");
+        return tr ("Inga idéer än. Tryck NY IDÉ.");
 
     ideaHistory.currentIdea() = captureIdea();
 
@@ -118,8 +119,9 @@ juce::String VemlaProcessor::describeCurrentIdea()
 {
     const auto root = juce::jlimit (0, 11, (int) params.rot->load());
 
-    return juce::String::fromUTF8 ("IDÉ ") + juce::String (ideaHistory.currentIndex() + 1) + "/" + juce::String (ideaHistory.size())
-         + middleDot + currentStyleName()
+    // Each piece is translated on its own; the kit is a name and stays as it is.
+    return tr ("IDÉ ") + juce::String (ideaHistory.currentIndex() + 1) + "/" + juce::String (ideaHistory.size())
+         + middleDot + tr (currentStyleName())
          + middleDot + "kit " + getCurrentKitName()
          + middleDot + noteNameChoices[root] + "m";
 }
@@ -212,11 +214,11 @@ juce::String VemlaProcessor::spark()
     }
 
     if (kinds.isEmpty())
-        return juce::String::fromUTF8 ("GNISTA: inget att ändra just nu.");
+        return tr ("GNISTA: inget att ändra just nu.");
 
     const auto trackLabel = [] (int track)
     {
-        return track >= trackCount ? juce::String ("ALLA") : juce::String (vemla::trackName (track));
+        return tr (track >= trackCount ? "ALLA" : vemla::trackName (track));
     };
 
     switch (kinds[random.nextInt (kinds.size())])
@@ -225,7 +227,7 @@ juce::String VemlaProcessor::spark()
         {
             const auto track = openTracks[random.nextInt (openTracks.size())];
             randomiseTrackSound (track);
-            return juce::String::fromUTF8 ("GNISTA: nytt ljud på ") + trackLabel (track);
+            return tr ("GNISTA: nytt ljud på ") + trackLabel (track);
         }
 
         case newLaneRhythm:
@@ -233,15 +235,14 @@ juce::String VemlaProcessor::spark()
             const auto lane = random.nextInt (vemla::laneCount);
             randomiseLane (lane);
             const auto track = (int) params.lane[lane][1]->load();
-            return juce::String::fromUTF8 ("GNISTA: bana ") + juce::String (lane + 1)
-                 + juce::String::fromUTF8 (" fick ny rytm") + juce::String::fromUTF8 (" på ") + trackLabel (track);
+            return tr ("GNISTA: bana ") + juce::String (lane + 1) + tr (" fick ny rytm") + tr (" på ") + trackLabel (track);
         }
 
         case echo:
         {
             const auto track = openTracks[random.nextInt (openTracks.size())];
             setParameterById ("eko" + juce::String (track), 0.2f + 0.4f * random.nextFloat());
-            return juce::String::fromUTF8 ("GNISTA: eko på ") + trackLabel (track);
+            return tr ("GNISTA: eko på ") + trackLabel (track);
         }
 
         case kit:
@@ -249,21 +250,21 @@ juce::String VemlaProcessor::spark()
             const auto choice = kits[random.nextInt (kits.size())];
             setParameterById ("kit", (float) choice);
             followKit();
-            return juce::String::fromUTF8 ("GNISTA: kit ") + juce::String::fromUTF8 (vemla::kitTable[choice - 1].name);
+            return tr ("GNISTA: kit ") + juce::String::fromUTF8 (vemla::kitTable[choice - 1].name);
         }
 
         case chaos:
         {
             const auto value = 0.15f + 0.7f * random.nextFloat();
             setParameterById ("kaos", value);
-            return juce::String::fromUTF8 ("GNISTA: KAOS ") + percentText (params.kaos->load());
+            return tr ("GNISTA: KAOS ") + percentText (params.kaos->load());
         }
 
         case swing:
         {
             const auto value = 0.05f + 0.45f * random.nextFloat();
             setParameterById ("svang", value);
-            return juce::String::fromUTF8 ("GNISTA: SVÄNG ") + percentText (params.svang->load());
+            return tr ("GNISTA: SVÄNG ") + percentText (params.svang->load());
         }
 
         default:
@@ -271,7 +272,7 @@ juce::String VemlaProcessor::spark()
             const auto crush = random.nextBool();
             const auto value = 0.1f + 0.4f * random.nextFloat();
             setParameterById (crush ? "kross" : "skev", value);
-            return juce::String::fromUTF8 ("GNISTA: ") + (crush ? "KROSS " : "SKEV ")
+            return tr ("GNISTA: ") + tr (crush ? "KROSS " : "SKEV ")
                  + percentText (crush ? params.kross->load() : params.skev->load());
         }
     }

@@ -1,5 +1,6 @@
 #include "processor/VemlaProcessor.h"
 
+#include "language/Translation.h"
 #include "processor/KitSamples.h"
 #include "processor/KitTable.h"
 #include "processor/ParameterIds.h"
@@ -40,7 +41,7 @@ juce::String VemlaProcessor::getTrackSoundLabel (int track) const
     describeSoundsIfPending();
     const auto& loaded = loadedSoundNames[track];
     if (loaded.isEmpty())
-        return "SYNT";
+        return tr ("SYNT");
     if (TrackSoundSource::isAcid (loaded))
         return TrackSoundSource::acidLabel (loaded);
     return vemla::sampleDisplayName (loaded);

@@ -291,6 +291,7 @@ namespace vemla
 
         slot.window.reset();
         slot.stopListening();
+        slot.learnMacro.exchange (-1);   // no knob of the removed plug-in can complete it
         slot.undoState.reset();
 
         std::unique_ptr<juce::AudioPluginInstance> old;

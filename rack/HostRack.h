@@ -104,7 +104,8 @@ namespace vemla
         /** Loads the effect class a plug-in file declares (else its first class). */
         juce::String loadEffectFromFile (int track, const juce::String& path);
 
-        /** Empties a slot (counted as a change even when it was empty). */
+        /** Empties a slot (counted as a change even when it was empty); a learn waiting
+            for its plug-in's knobs ends with it. */
         void unloadSlot (int track, bool position);
 
         /** The loaded plug-in's name, empty when the position is empty. */
@@ -193,6 +194,10 @@ namespace vemla
         //==============================================================================
         /** Incremented after every load, unload, completed learn and successful auto-map. */
         std::atomic<juce::uint32> changeCounter { 0 };
+
+        /** Incremented only when a pending learn takes a knob, so the editor can tell a
+            completed learn from the other changes. */
+        std::atomic<juce::uint32> completedLearns { 0 };
 
         /** The processor's play head for the current block; every hosted plug-in sees it
             through the rack's own forwarding play head, so a plug-in loaded before the

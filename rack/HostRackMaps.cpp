@@ -40,7 +40,10 @@ namespace vemla
         }
 
         if (owner != nullptr)
+        {
+            ++owner->completedLearns;
             ++owner->changeCounter;
+        }
     }
 
     //==============================================================================

@@ -1,6 +1,9 @@
 #include "EditorTestSupport.h"
 #include "PanelTestAccess.h"
+#include "editor/MenuIds.h"
 #include "editor/PanelActions.h"
+#include "editor/PanelTicker.h"
+#include "editor/Palette.h"
 #include "language/LanguageFlagsGuard.h"
 #include "language/TestEnvironment.h"
 #include "processor/KitTable.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace vemla;
@@ -209,6 +213,88 @@ TEST_F (PanelFixture, AFinishedKnobLearnIsReportedButAPlugInLoadKeepsItsOwnText)
     access.runTimerTick();
     EXPECT_EQ (panel->getStatus(), "Kopplad! Dirigenten styr nu den ratten.");
 
+    rack.unloadSlot (0, false);
+}
+
+TEST_F (PanelFixture, RackChangesWhileALearnWaitsKeepTheirOwnReports)
+{
+    VemlaPanelTestAccess access (*panel);
+    auto& rack = processor->rack();
+    auto& menus = access.trackMenus();
+    const auto loadOnHat = [&] { ASSERT_EQ (rack.loadPluginIntoSlot (1, fixtureSynth(), {}, false), ""); };
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> before;   // on the track beside the learning one
+        std::function<void()> act;
+    };
+    const Row rows[] =
+    {
+        { "an instrument loaded from its file", [] {},
+          [&] { menus.loadPluginFile (1, false, juce::File (VEMLA_FIXTURE_SYNTH_BUNDLE)); } },
+        { "M1-M4 mapped by name", loadOnHat,
+          [&] { menus.handlePluginMenuResult (1, false, {}, menuIds::autoMapMacros); } },
+        { "a plug-in removed, which reports nothing", loadOnHat,
+          [&] { menus.handleSoundMenuResult (1, menus.soundMenuModel (1), menuIds::removePlugin); } },
+    };
+
+    ASSERT_EQ (rack.loadPluginIntoSlot (0, fixtureSynth(), {}, false), "");
+    rack.beginLearn (0, 1);
+
+    for (const auto& row : rows)
+    {
+        row.before();
+        access.runTimerTick();
+        panel->setStatus ("Tidigare.");
+
+        const auto counter = rack.changeCounter.load();
+        row.act();
+        ASSERT_NE (rack.changeCounter.load(), counter) << row.what;
+        const auto report = panel->getStatus();
+
+        access.runTimerTick();
+        EXPECT_EQ (panel->getStatus(), report) << row.what;
+        EXPECT_EQ (rack.getSlot (0, false).learnMacro.load(), 1) << row.what << ": the learn still waits";
+        rack.unloadSlot (1, false);
+    }
+
+    rack.unloadSlot (0, false);
+}
+
+TEST_F (PanelFixture, RemovingTheLearningPlugInEndsItsLearnAndItsButtonStopsBlinking)
+{
+    VemlaPanelTestAccess access (*panel);
+    auto& rack = processor->rack();
+    auto& menus = access.trackMenus();
+
+    const auto learningColoursOverSixteenTicks = [&]
+    {
+        int learning = 0;
+        for (int i = 0; i < 16; ++i)
+        {
+            access.runTimerTick();
+            const auto colour = access.macroButton (0, 2).findColour (juce::TextButton::buttonColourId);
+            learning += (colour == palette::accent || colour == palette::accentDark) ? 1 : 0;
+        }
+        return learning;
+    };
+
+    ASSERT_EQ (rack.loadPluginIntoSlot (0, fixtureSynth(), {}, false), "");
+    access.runTimerTick();
+    menus.showMacroMenu (0, 2, access.macroButton (0, 2));   // a free map: arms its learn
+    ASSERT_EQ (rack.getSlot (0, false).learnMacro.load(), 2);
+    EXPECT_EQ (learningColoursOverSixteenTicks(), 16) << "the waiting button blinks";
+
+    menus.handleSoundMenuResult (0, menus.soundMenuModel (0), menuIds::removePlugin);
+    EXPECT_EQ (rack.getSlot (0, false).learnMacro.load(), -1);
+    EXPECT_EQ (learningColoursOverSixteenTicks(), 0);
+    EXPECT_NE (panel->getStatus(), "Kopplad! Dirigenten styr nu den ratten.");
+
+    // The next plug-in on the track does not inherit the learn either.
+    ASSERT_EQ (rack.loadPluginIntoSlot (0, fixtureSynth(), {}, false), "");
+    EXPECT_EQ (learningColoursOverSixteenTicks(), 0);
+    EXPECT_FALSE (TickReadings::take (*processor).learnPending);
     rack.unloadSlot (0, false);
 }
 }

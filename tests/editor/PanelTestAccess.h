@@ -54,6 +54,7 @@ namespace vemla
         juce::TextButton& exportMidiButton()         { return panel.exportMidiButton; }
         juce::TextButton& learnMidiButton()          { return panel.learnMidiButton; }
         unsigned int& tickCount()                    { return panel.tickCount; }
+        TrackMenus& trackMenus()                     { return panel.trackMenus; }
         /** One tick of the panel's 33 ms timer, without waiting for it. */
         void runTimerTick()               { panel.timerCallback(); }
 

@@ -108,11 +108,38 @@ TEST (PanelTicker, ACompletedLearnIsReportedOnce)
     in.learnPending = true;
     EXPECT_FALSE (ticker.tick (in).showLearnCompleted);
 
-    in.learnPending = false;   // the learn took a knob and moved the counter
+    in.learnPending = false;   // the learn took a knob and moved both counters
     in.rackCounter = 8;
+    in.learnCounter = 1;
     const auto done = ticker.tick (in);
     EXPECT_TRUE (done.showLearnCompleted);
     EXPECT_TRUE (done.refreshStrips);
+    EXPECT_FALSE (ticker.tick (in).showLearnCompleted);
+}
+
+TEST (PanelTicker, OtherRackChangesWhileALearnWaitsAreNoLearn)
+{
+    // A load, an unload or an auto-map on any track moves the change counter alone.
+    for (const bool stillPending : { true, false })
+    {
+        PanelTicker ticker;
+        auto in = quiet();
+        in.learnPending = true;
+        ticker.tick (in);
+
+        in.learnPending = stillPending;   // false: the learning plug-in itself was removed
+        in.rackCounter = 8;
+        const auto out = ticker.tick (in);
+        EXPECT_FALSE (out.showLearnCompleted) << stillPending;
+        EXPECT_TRUE (out.refreshStrips) << stillPending;
+    }
+}
+
+TEST (PanelTicker, LearnsCompletedBeforeThePanelWereNotReported)
+{
+    PanelTicker ticker;
+    auto in = quiet();
+    in.learnCounter = 5;
     EXPECT_FALSE (ticker.tick (in).showLearnCompleted);
 }
 

@@ -168,6 +168,48 @@ TEST (HostRackMaps, TheRacksOwnWritesNeverCompleteALearn)
     EXPECT_EQ (s.rack.getMacro (0, 1).parameterIndex, s.index ("Amp Decay"));
 }
 
+TEST (HostRackMaps, OnlyATurnedKnobCountsAsACompletedLearn)
+{
+    SynthRack s;
+    s.rack.beginLearn (0, 1);
+    const auto learns = s.rack.completedLearns.load();
+
+    // Loads, auto-maps and unloads on another track move the change counter alone.
+    EXPECT_EQ (s.rack.loadPluginIntoSlot (2, describe (synthBundle()), noState, false), "");
+    EXPECT_GT (s.rack.autoMapMacros (2), 0);
+    s.rack.unloadSlot (2, false);
+    EXPECT_EQ (s.rack.completedLearns.load(), learns);
+    EXPECT_EQ (s.rack.getSlot (0, false).learnMacro.load(), 1) << "the learn still waits";
+
+    parameter (s.plugin(), "Amp Decay")->setValueNotifyingHost (0.3f);
+    EXPECT_EQ (s.rack.completedLearns.load(), learns + 1);
+}
+
+TEST (HostRackMaps, RemovingOrReplacingThePlugInEndsItsLearn)
+{
+    for (const bool replace : { false, true })
+    {
+        SynthRack s;
+        s.rack.beginLearn (0, 3);
+
+        if (replace)
+            EXPECT_EQ (s.rack.loadPluginIntoSlot (0, describe (synthBundle()), noState, false), "");
+        else
+            s.rack.unloadSlot (0, false);
+
+        EXPECT_EQ (s.rack.getSlot (0, false).learnMacro.load(), -1) << replace;
+        EXPECT_EQ (s.rack.completedLearns.load(), 0u) << replace;
+
+        if (replace)
+        {
+            // The new plug-in's knobs map nothing the user did not ask for.
+            parameter (s.plugin(), "Amp Decay")->setValueNotifyingHost (0.3f);
+            EXPECT_EQ (s.rack.getMacro (0, 3).parameterIndex, -1);
+            EXPECT_EQ (s.rack.completedLearns.load(), 0u);
+        }
+    }
+}
+
 TEST (HostRackMaps, TheEffectPositionNeverLearns)
 {
     TemporaryHome home;
