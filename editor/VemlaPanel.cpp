@@ -448,6 +448,10 @@ void VemlaPanel::timerCallback()
 
     for (const auto& area : liveAreas (getLocalBounds(), headerArea, arrangementArea, patternAreas))
         repaint (area);
+
+    for (size_t t = 0; t < (size_t) tracks; ++t)
+        if (outcome.trackNameChanged[t])
+            repaint (panelPainting::trackNameArea (trackRowAreas[t]));
 }
 
 void VemlaPanel::connectSmallActions()
