@@ -5,21 +5,6 @@
 namespace vemla
 {
 
-namespace
-{
-    /** True when two settings would generate the same bars from the song start. */
-    bool generatesAlike (const ConductorSettings& a, const ConductorSettings& b) noexcept
-    {
-        return settingsMatch (a, b)
-            && a.kaos == b.kaos
-            && a.energyAuto == b.energyAuto
-            && a.energy == b.energy
-            && std::equal (std::begin (a.locks), std::end (a.locks), std::begin (b.locks))
-            && a.pins == b.pins
-            && a.pinCount == b.pinCount;
-    }
-}
-
 void Conductor::prepare (int snapshotCapacity)
 {
     snapshots.allocate (snapshotCapacity);
@@ -114,6 +99,12 @@ void Conductor::markCacheEmpty() noexcept
 {
     cache[0].bar = emptySlotMarker;
     cache[1].bar = emptySlotMarker;
+}
+
+void Conductor::forgetComposedBars() noexcept
+{
+    planned = false;
+    markCacheEmpty();
 }
 
 } // namespace vemla

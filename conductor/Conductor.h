@@ -39,6 +39,11 @@ public:
     */
     void markCacheEmpty() noexcept;
 
+    /** Forgets every bar composed so far: the next request plans the song and composes its
+        bar from the song start under the settings in force then, as a new conductor would.
+    */
+    void forgetComposedBars() noexcept;
+
     /** The settings the next bars are composed with; the processor gives them every block. */
     void setSettings (const ConductorSettings& newSettings) noexcept { settings = newSettings; }
     const ConductorSettings& getSettings() const noexcept { return settings; }

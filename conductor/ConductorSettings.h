@@ -3,7 +3,9 @@
 #include "conductor/PatternRecords.h"
 #include "conductor/StyleTable.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace vemla
 {
@@ -45,6 +47,19 @@ inline bool settingsMatch (const ConductorSettings& a, const ConductorSettings& 
         && a.learnedStyle == b.learnedStyle
         && a.learnedSerial == b.learnedSerial
         && a.pinSerial == b.pinSerial;
+}
+
+/** True when the two settings would generate the same bars from the song start: the
+    plan-shaping fields and every other field that acts on the bars are equal. */
+inline bool generatesAlike (const ConductorSettings& a, const ConductorSettings& b) noexcept
+{
+    return settingsMatch (a, b)
+        && a.kaos == b.kaos
+        && a.energyAuto == b.energyAuto
+        && a.energy == b.energy
+        && std::equal (std::begin (a.locks), std::end (a.locks), std::begin (b.locks))
+        && a.pins == b.pins
+        && a.pinCount == b.pinCount;
 }
 
 /** The phrase length in bars as every calculation uses it: at least 1. */

@@ -1,6 +1,7 @@
 #include "editor/MidiFileActions.h"
 
 #include "editor/FileChoosers.h"
+#include "editor/MenuAtButton.h"
 #include "language/Translation.h"
 
 namespace vemla
@@ -36,14 +37,13 @@ namespace vemla
     void MidiFileActions::showMidiExportMenu (juce::Component& button)
     {
         anchor = &button;
-        buildBarCountMenu (currentTempo())
-            .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button),
-                            [self = juce::WeakReference<MidiFileActions> (this)] (int result)
-                            {
-                                const int bars = exportBarsForMenuId (result);
-                                if (self != nullptr && bars > 0)
-                                    self->chooseMidiExportFile (bars);
-                            });
+        showMenuAtButton (buildBarCountMenu (currentTempo()), button,
+                          [self = juce::WeakReference<MidiFileActions> (this)] (int result)
+                          {
+                              const int bars = exportBarsForMenuId (result);
+                              if (self != nullptr && bars > 0)
+                                  self->chooseMidiExportFile (bars);
+                          });
     }
 
     void MidiFileActions::chooseMidiExportFile (int bars)

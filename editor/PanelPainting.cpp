@@ -226,6 +226,11 @@ void drawArrangement (juce::Graphics& g, IntRect r, const PanelValues& v)
     g.fillRect (FloatRect (fx0 + p * fw0 / bars - 1.0f, ys - 2.0f, 2.0f, hs + 4.0f));
 }
 
+IntRect trackNameArea (IntRect row)
+{
+    return row.withWidth (juce::jmin (row.getWidth(), 64));
+}
+
 void drawTrackRow (juce::Graphics& g, int t, IntRect row, IntRect pattern, const PanelValues& v)
 {
     const auto track = (size_t) juce::jlimit (0, PanelValues::tracks - 1, t);
@@ -234,17 +239,16 @@ void drawTrackRow (juce::Graphics& g, int t, IntRect row, IntRect pattern, const
     const auto colour = trackColour (t);
     const bool active = v.enabled[track];
 
-    const int nameWidth = juce::jmin (row.getWidth(), 64);
+    const auto nameArea = trackNameArea (row);
     g.setColour (active ? colour : palette::dim.withAlpha ((juce::uint8) 0x99));
     g.setFont (fonts::bold (12.0f));
-    drawTextIn (g, tr (trackName (t)), { row.getX(), row.getY(), nameWidth, row.getHeight() },
-                Justification::centredLeft);
+    drawTextIn (g, tr (trackName (t)), nameArea, Justification::centredLeft);
 
     if (n != 16)
     {
         g.setColour (palette::dim);
         g.setFont (fonts::plain (9.0f));
-        drawTextIn (g, juce::String (n) + "/16", { row.getX() + 40, row.getY(), juce::jmax (nameWidth - 40, 0), row.getHeight() },
+        drawTextIn (g, juce::String (n) + "/16", nameArea.withTrimmedLeft (juce::jmin (40, nameArea.getWidth())),
                     Justification::centredLeft);
     }
 

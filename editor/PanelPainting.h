@@ -31,6 +31,9 @@ namespace vemla::panelPainting
     /** The sections of the current cycle as coloured segments with the playhead. */
     void drawArrangement (juce::Graphics&, juce::Rectangle<int> arrangementArea, const PanelValues&);
 
+    /** Where a track row draws its name and its step count: the row's first 64 pixels. */
+    juce::Rectangle<int> trackNameArea (juce::Rectangle<int> rowArea);
+
     /** One track's name, its step count when not 16, and its step cells. */
     void drawTrackRow (juce::Graphics&, int track, juce::Rectangle<int> rowArea,
                        juce::Rectangle<int> patternArea, const PanelValues&);

@@ -20,7 +20,13 @@ TickReadings TickReadings::take (VemlaProcessor& processor)
     readings.currentIdea = processor.currentIdeaIndex();
     readings.rackCounter = rack.changeCounter.load();
     readings.learnCounter = rack.completedLearns.load();
-    readings.pinCount = processor.display().pinCount.load (std::memory_order_relaxed);
+    const auto& display = processor.display();
+    readings.pinCount = display.pinCount.load (std::memory_order_relaxed);
+    for (int t = 0; t < (int) readings.trackEnabled.size(); ++t)
+    {
+        readings.trackEnabled[(size_t) t] = display.enabled[t].load (std::memory_order_relaxed);
+        readings.trackStepCounts[(size_t) t] = display.stepCounts[t].load (std::memory_order_relaxed);
+    }
     return readings;
 }
 
@@ -60,6 +66,13 @@ TickOutcome PanelTicker::tick (const TickReadings& in)
     }
 
     out.unpinEnabled = in.pinCount > 0;
+
+    for (size_t t = 0; t < out.trackNameChanged.size(); ++t)
+        out.trackNameChanged[t] = ! trackRowsSeen || in.trackEnabled[t] != lastTrackEnabled[t]
+                                                  || in.trackStepCounts[t] != lastTrackStepCounts[t];
+    trackRowsSeen = true;
+    lastTrackEnabled = in.trackEnabled;
+    lastTrackStepCounts = in.trackStepCounts;
     return out;
 }
 

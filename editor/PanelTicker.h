@@ -20,6 +20,8 @@ namespace vemla
         std::uint32_t learnCounter = 0;     ///< the rack's count of completed learns
         bool learnPending = false;          ///< some instrument position waits to learn a knob
         int pinCount = 0;
+        std::array<bool, 6> trackEnabled {};    ///< the display's on/off state of each track
+        std::array<int, 6> trackStepCounts {};  ///< the display's step count of each track
 
         /** Reads the processor on the message thread, taking the six hit indicators. */
         static TickReadings take (VemlaProcessor&);
@@ -33,6 +35,7 @@ namespace vemla
         bool previousIdeaEnabled = false;
         bool nextIdeaEnabled = false;
         bool unpinEnabled = false;
+        std::array<bool, 6> trackNameChanged {};  ///< the track's name or step count is drawn differently now
     };
 
     /** The logic of the panel's 33 ms timer: hit meters that jump on a hit and fall back by
@@ -42,6 +45,10 @@ namespace vemla
         The strips are refreshed on the first tick, within one tick of a kit reload or of a
         move of the rack's change counter, on every tick while a learn waits (so the waiting
         M button can blink), and otherwise every 30th tick.
+
+        A track's name (dim while the track is off) and its step count beside it lie outside
+        the areas every tick repaints; they are marked for repainting on the first tick and
+        whenever the track's on/off state or step count has changed since the tick before.
     */
     class PanelTicker
     {
@@ -60,6 +67,9 @@ namespace vemla
         int lastKitIndexSeen = -2;
         std::int64_t lastRackCounterSeen = -1;
         std::int64_t lastLearnCounterSeen = -1;
+        bool trackRowsSeen = false;
+        std::array<bool, 6> lastTrackEnabled {};
+        std::array<int, 6> lastTrackStepCounts {};
     };
 
     /** The areas a tick repaints, in order: the header, the arrangement strip and the six

@@ -2,6 +2,7 @@
 
 #include "editor/FileChoosers.h"
 #include "editor/MacroMenu.h"
+#include "editor/MenuAtButton.h"
 #include "editor/MenuIds.h"
 #include "language/Translation.h"
 #include "processor/KitTable.h"
@@ -73,12 +74,12 @@ namespace vemla
     template <typename Handler>
     void TrackMenus::showMenu (juce::PopupMenu menu, juce::Component& button, Handler handler)
     {
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button),
-                            [self = juce::WeakReference<TrackMenus> (this), handler] (int result)
-                            {
-                                if (self != nullptr)
-                                    handler (*self, result);
-                            });
+        showMenuAtButton (std::move (menu), button,
+                          [self = juce::WeakReference<TrackMenus> (this), handler] (int result)
+                          {
+                              if (self != nullptr)
+                                  handler (*self, result);
+                          });
     }
 
     void TrackMenus::showSoundMenu (int track, juce::Component& button)

@@ -19,8 +19,6 @@ VemlaPanel::VemlaPanel (VemlaProcessor& processorToShow)
     : processor (processorToShow),
       aboutOverlay ("VEMLA", tr ("Techno-dirigent · bygger låten medan den spelar"))
 {
-    setLookAndFeel (&lookAndFeel);
-
     buildConductorPage();
     for (int t = 0; t < tracks; ++t)
         buildTrackStrip (t);
@@ -29,6 +27,11 @@ VemlaPanel::VemlaPanel (VemlaProcessor& processorToShow)
 
     // Last, so it covers everything when shown.
     addChildComponent (aboutOverlay);
+
+    // Once every child is in place: setting the look tells each child, and the parts a child
+    // builds from the look it sees (the value box of a lane's bar slider, made while the lane
+    // panel was not yet ours) are built again from this one.
+    setLookAndFeel (&lookAndFeel);
 
     connectSmallActions();
     connectMenus();
@@ -445,6 +448,10 @@ void VemlaPanel::timerCallback()
 
     for (const auto& area : liveAreas (getLocalBounds(), headerArea, arrangementArea, patternAreas))
         repaint (area);
+
+    for (size_t t = 0; t < (size_t) tracks; ++t)
+        if (outcome.trackNameChanged[t])
+            repaint (panelPainting::trackNameArea (trackRowAreas[t]));
 }
 
 void VemlaPanel::connectSmallActions()

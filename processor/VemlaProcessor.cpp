@@ -151,6 +151,8 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
     lastTempo = -1.0;
     conductor.prepare();
     conductor.markCacheEmpty();
+    if (standstillConductor == nullptr)
+        standstillConductor = std::make_unique<Conductor>();
 
     // The audio thread reads the kits' samples from the first block on.
     vemla::kitSamples (0);
@@ -302,16 +304,38 @@ void VemlaProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     midiWriter.finishBlock (midi, totalSamples);
 
+    // While the transport stands the display shows what the settings give where the song
+    // stands, as it does while playing, and not a bar of before (or none at all before the
+    // first play) made under other settings.
+    const auto& shown = playing ? shownBar : barAtStandstill (ppq);
+    const auto& composer = playing || standstillConductor == nullptr ? conductor : *standstillConductor;
+
     displayState.playing.store (playing, std::memory_order_relaxed);
-    displayState.key.store (keyNote + shownBar.transposition, std::memory_order_relaxed);
+    displayState.key.store (keyNote + shown.transposition, std::memory_order_relaxed);
     displayState.pinCount.store (pinsInForce.load (std::memory_order_relaxed), std::memory_order_relaxed);
     displayState.currentStep.store ((int) std::floor ((ppq + totalSamples / sampleRate * bpm / 60.0) * 4.0),
                                     std::memory_order_relaxed);
     if (displayDue)
     {
-        publishDisplayState();
+        publishDisplayState (composer, shown);
         displayDue = false;
     }
+}
+
+const BarPattern& VemlaProcessor::barAtStandstill (double ppq) noexcept
+{
+    if (standstillConductor == nullptr)
+        return shownBar;
+
+    // Any change that acts on the bars composes the bar anew from the song start, not only
+    // one that plans the song anew: there is no history of playing to grow it from here.
+    const auto& settings = conductor.getSettings();
+    if (! vemla::generatesAlike (settings, standstillConductor->getSettings()))
+        standstillConductor->forgetComposedBars();
+    standstillConductor->setSettings (settings);
+
+    const double bar = std::floor (ppq * 4.0 / vemla::stepsPerBar);
+    return standstillConductor->barPattern ((int) juce::jlimit (0.0, 1.0e9, bar));
 }
 
 void VemlaProcessor::restartPlayback()

@@ -228,8 +228,14 @@ private:
 
     /** Publishes the display snapshot (all but the step, which every block publishes) at the
         end of a block that rendered a piece or translated the parameters: nothing it shows
-        changes in other blocks. */
-    void publishDisplayState();
+        changes in other blocks. It shows the bar `shown` that `composer` made, with the plan
+        of the cycle that bar lies in. */
+    void publishDisplayState (const Conductor& composer, const BarPattern& shown);
+
+    /** The bar the settings in force give at a song position (in quarter notes) while the
+        transport stands, or the bar shown last when there is nothing to compose it with yet;
+        audio thread only. */
+    const BarPattern& barAtStandstill (double ppq) noexcept;
 
     /** Writes a note event as MIDI at a position in the block. */
     void sendEventAsMidi (juce::MidiBuffer& midi, const NoteEvent& event, int samplePosition);
@@ -271,6 +277,11 @@ private:
     // The transport as the conductor's bars are read: where the previous piece ended, so the
     // next one continues without rounding drift, and the bar shown and pinned.
     BarPattern shownBar;
+
+    // Composes the bar the display shows while the transport stands, apart from the conductor
+    // that plays: standing still, whatever it shows, never changes what plays next. Made by
+    // prepareToPlay, so merely building a processor (as a host's scan does) does not touch it.
+    std::unique_ptr<Conductor> standstillConductor;
 
     LearnedStyle learnedStyles[2];
     std::atomic<int> activeLearnedStyle { -1 };

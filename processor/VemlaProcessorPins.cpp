@@ -142,7 +142,7 @@ float VemlaProcessor::takeTrackActivity (int track) noexcept
     return displayState.activity[track].exchange (0.0f, std::memory_order_relaxed);
 }
 
-void VemlaProcessor::publishDisplayState()
+void VemlaProcessor::publishDisplayState (const Conductor& composer, const BarPattern& shown)
 {
     constexpr auto relaxed = std::memory_order_relaxed;
 
@@ -154,7 +154,6 @@ void VemlaProcessor::publishDisplayState()
         displayState.laneRotations[l].store (lane.rotationBump, relaxed);
     }
 
-    const auto& shown = shownBar;
     for (int t = 0; t < trackCount; ++t)
     {
         const auto& pattern = shown.tracks[t];
@@ -178,9 +177,9 @@ void VemlaProcessor::publishDisplayState()
     displayState.cycle.store (shown.cycle, relaxed);
     displayState.density.store (shown.density, relaxed);
     displayState.targetDensity.store (shown.targetDensity, relaxed);
-    displayState.settingsKey.store (conductor.getSettings().seed * 64 + conductor.getSettings().style + 1, relaxed);
+    displayState.settingsKey.store (composer.getSettings().seed * 64 + composer.getSettings().style + 1, relaxed);
 
-    const auto& plan = conductor.currentPlan();
+    const auto& plan = composer.currentPlan();
     const int sections = juce::jlimit (0, DisplayState::maxSections, (int) plan.count);
     for (int i = 0; i < sections; ++i)
     {
@@ -188,7 +187,7 @@ void VemlaProcessor::publishDisplayState()
         displayState.sectionStarts[i].store (plan.sections[i].start, relaxed);
     }
     displayState.sectionCount.store (sections, relaxed);
-    displayState.planLength.store (juce::jmax (1, conductor.lastCycleLength()), relaxed);
+    displayState.planLength.store (juce::jmax (1, composer.lastCycleLength()), relaxed);
 }
 
 } // namespace vemla

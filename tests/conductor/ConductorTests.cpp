@@ -172,6 +172,26 @@ TEST (Conductor, ChangingChaosKeepsTheCacheAndTheHistory)
     EXPECT_TRUE (sameBar (conductor->barPattern (4), wildBars[4]));
 }
 
+TEST (Conductor, ForgettingTheComposedBarsComposesAsANewConductorWould)
+{
+    ConductorSettings calm;
+    calm.kaos = 0.1f;
+    ConductorSettings wild = calm;
+    wild.kaos = 0.95f;
+
+    auto conductor = std::make_unique<Conductor>();
+    conductor->setSettings (calm);
+    const BarPattern calmBar = conductor->barPattern (40);
+
+    conductor->setSettings (wild);
+    EXPECT_TRUE (sameBar (conductor->barPattern (40), calmBar)) << "the cached bar stays";
+
+    conductor->forgetComposedBars();
+    const auto wildBars = barsInOrder (wild, 40);
+    EXPECT_TRUE (sameBar (conductor->barPattern (40), wildBars[40]));
+    EXPECT_FALSE (sameBar (wildBars[40], calmBar));
+}
+
 TEST (Conductor, PlanShapingChangesStartTheSongAgain)
 {
     struct Change

@@ -1,8 +1,10 @@
 #include "EditorTestSupport.h"
 #include "PanelTestAccess.h"
 #include "PixelChecks.h"
+#include "RepaintRecorder.h"
 #include "editor/Palette.h"
 #include "processor/ParameterIds.h"
+#include "processor/ProcessorProbe.h"
 #include "support/ProcessorHarness.h"
 
 // The panel's timer and small actions, driven through the panel itself.
@@ -114,5 +116,60 @@ TEST_F (PanelFixture, ATimerRepaintDrawsWhatAFullPaintDraws)
     EXPECT_GT (drawn, 20000) << "the areas hold more than empty card";
     test::keepImageIfFailed (full, "panel-full");
     test::keepImageIfFailed (partial, "panel-partial");
+}
+
+TEST_F (PanelFixture, RepaintingWhatEachTickMarksKeepsTheTrackRowsAsAFullPaintDrawsThem)
+{
+    VemlaPanelTestAccess access (*panel);
+    auto& display = ProcessorProbe::display (*processor);
+    panel->setVisible (true);
+    auto& recorder = test::RepaintRecorder::installOn (*panel);
+
+    juce::Image screen (juce::Image::RGB, 1260, 820, true);
+    {
+        juce::Graphics g (screen);
+        panel->paintEntireComponent (g, true);
+    }
+
+    // As a host plays: every track comes on after PLAY, then tracks drop out and come back
+    // and loops change length from bar to bar; one tick changes nothing.
+    const struct { const char* what; std::array<bool, 6> enabled; std::array<int, 6> steps; } bars[] {
+        { "PLAY", { true, true, true, true, true, true }, { 16, 16, 16, 16, 16, 16 } },
+        { "PERC long", { true, true, true, true, true, true }, { 16, 16, 16, 13, 16, 16 } },
+        { "PERC short, KICK and BAS off", { false, true, true, true, false, true }, { 16, 12, 16, 3, 16, 32 } },
+        { "nothing new", { false, true, true, true, false, true }, { 16, 12, 16, 3, 16, 32 } },
+        { "all back", { true, true, true, true, true, true }, { 16, 16, 16, 16, 16, 16 } },
+    };
+    display.playing = true;
+    for (const auto& bar : bars)
+    {
+        SCOPED_TRACE (bar.what);
+        for (int t = 0; t < 6; ++t)
+        {
+            display.enabled[t] = bar.enabled[(size_t) t];
+            display.stepCounts[t] = bar.steps[(size_t) t];
+            display.stepMasks[t] = 0x1111u << t;
+        }
+        display.currentStep = display.currentStep + 3;
+
+        recorder.take();
+        access.runTimerTick();
+        const auto marked = recorder.take();
+        EXPECT_FALSE (marked.containsRectangle (panel->getLocalBounds())) << "a tick never repaints the whole panel";
+        {
+            juce::Graphics g (screen);
+            g.reduceClipRegion (marked);
+            panel->paintEntireComponent (g, true);
+        }
+
+        juce::Image full (juce::Image::RGB, 1260, 820, true);
+        {
+            juce::Graphics g (full);
+            panel->paintEntireComponent (g, true);
+        }
+        EXPECT_EQ (test::differingPixels (full, screen, full.getBounds()), 0);
+        test::keepImageIfFailed (screen, "ticked-screen");
+        test::keepImageIfFailed (full, "full-paint");
+    }
 }
 }

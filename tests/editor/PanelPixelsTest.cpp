@@ -167,6 +167,26 @@ TEST_F (PanelFixture, TheLaneRingMarksItsEuclideanHits)
     }
 }
 
+TEST_F (PanelFixture, LaneBarSlidersAreOutlinedInTheLineColour)
+{
+    VemlaPanelTestAccess access (*panel);
+    panel->setPage (1);
+    setPlain ("b1steg", 16.0f);   // the bar fills half of STEG 1..32; SLAG 0 leaves its bar empty
+    setPlain ("b1slag", 0.0f);
+    BanaPanelTestAccess lane (access.lanePanel (0));
+    const auto probe = PixelProbe::of (*panel);
+
+    for (auto* slider : { &lane.stegSlider(), &lane.slagSlider(), &lane.rotSlider() })
+    {
+        const auto r = inPanel (*slider, *panel);
+        SCOPED_TRACE (r.toString());
+        probe.expect (r.getX(), r.getCentreY(), palette::line, "left edge", 0);
+        probe.expect (r.getRight() - 1, r.getCentreY(), palette::line, "right edge", 0);
+        probe.expect (r.getX() + r.getWidth() * 3 / 4, r.getY(), palette::line, "top edge", 0);
+        probe.expect (r.getX() + r.getWidth() * 3 / 4, r.getBottom() - 1, palette::line, "bottom edge", 0);
+    }
+}
+
 TEST (DiceButtonPixels, EachFaceShowsItsPips)
 {
     DiceButton die;

@@ -153,6 +153,33 @@ TEST (PanelTicker, ACounterThatWrapsIsStillAChange)
     EXPECT_TRUE (ticker.tick (in).refreshStrips);
 }
 
+TEST (PanelTicker, TrackNamesAreMarkedOnTheFirstTickAndWhenTheirTrackChanges)
+{
+    PanelTicker ticker;
+    auto in = quiet();
+    in.trackEnabled = { true, true, true, true, true, true };
+    in.trackStepCounts = { 16, 16, 16, 13, 16, 16 };
+    const std::array<bool, 6> all { true, true, true, true, true, true }, none {};
+    EXPECT_EQ (ticker.tick (in).trackNameChanged, all) << "first tick";
+    EXPECT_EQ (ticker.tick (in).trackNameChanged, none);
+
+    const struct { const char* what; int track; bool enabled; int steps; } table[] {
+        { "PERC shortened", 3, true, 3 },
+        { "HAT switched off", 1, false, 16 },
+        { "STAB lengthened", 5, true, 32 },
+        { "HAT back on", 1, true, 16 },
+    };
+    for (const auto& row : table)
+    {
+        in.trackEnabled[(size_t) row.track] = row.enabled;
+        in.trackStepCounts[(size_t) row.track] = row.steps;
+        auto expected = none;
+        expected[(size_t) row.track] = true;
+        EXPECT_EQ (ticker.tick (in).trackNameChanged, expected) << row.what;
+        EXPECT_EQ (ticker.tick (in).trackNameChanged, none) << row.what << ", a tick later";
+    }
+}
+
 TEST (LiveAreas, HeaderStripAndPatternsClippedToThePanel)
 {
     const juce::Rectangle<int> bounds { 0, 0, 1260, 820 };

@@ -1,4 +1,5 @@
 #include "support/ProcessorHarness.h"
+#include "conductor/PatternCompare.h"
 #include "ProcessorProbe.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,33 @@ void pinBar (ProcessorHarness& h, int bar)
     h.render (256);
     h.processor->requestPin();
     h.render (256);
+}
+
+/** Expects the display to show this bar, made under these settings, as the shown bar. */
+void expectDisplayShows (const DisplayState& d, Conductor& composer, const BarPattern& bar)
+{
+    const auto& settings = composer.getSettings();
+    EXPECT_EQ (d.bar.load(), bar.bar);
+    EXPECT_EQ (d.style.load(), bar.style);
+    EXPECT_EQ (d.nextStyle.load(), bar.nextStyle);
+    EXPECT_EQ (d.sectionType.load(), bar.sectionType);
+    EXPECT_EQ (d.energy.load(), bar.energy);
+    EXPECT_EQ (d.cycleStart.load(), bar.cycleStart);
+    EXPECT_EQ (d.density.load(), bar.density);
+    EXPECT_EQ (d.key.load(), 43 + bar.transposition);
+    EXPECT_EQ (d.settingsKey.load(), settings.seed * 64 + settings.style + 1);
+    EXPECT_EQ (d.sectionCount.load(), std::min (64, (int) composer.currentPlan().count));
+    EXPECT_EQ (d.planLength.load(), composer.lastCycleLength());
+    for (int t = 0; t < 6; ++t)
+    {
+        std::uint32_t mask = 0;
+        for (int s = 0; s < std::min (32, bar.tracks[t].stepCount); ++s)
+            if (bar.tracks[t].steps[s].hit)
+                mask |= 1u << s;
+        EXPECT_EQ (d.stepMasks[t].load(), mask) << t;
+        EXPECT_EQ (d.stepCounts[t].load(), bar.tracks[t].stepCount) << t;
+        EXPECT_EQ (d.enabled[t].load(), bar.enabled[t] != 0) << t;
+    }
 }
 
 std::vector<int> pinnedBars (const VemlaProcessor& p)
@@ -173,5 +201,69 @@ TEST (ProcessorDisplay, PublishesTheShownBarAndTheLanes)
                 mask |= 1u << s;
         EXPECT_EQ (d.stepMasks[t].load(), mask);
         EXPECT_EQ (d.stepCounts[t].load(), shown.tracks[t].stepCount);
+    }
+}
+
+TEST (ProcessorDisplay, BeforeThePlayItShowsWhatTheSettingsGiveWhereTheSongStands)
+{
+    const struct { float stil; float seed; double ppq; } table[] {
+        { 0.0f, 126.0f, 0.0 },     // AUTO: the seed picks the style
+        { 0.0f, 4711.0f, 0.0 },
+        { 5.0f, 126.0f, 0.0 },     // the fifth row of the style table
+        { 12.0f, 300.0f, 66.0 },   // a host standing in bar 16
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (juce::String (row.stil) + " " + juce::String (row.seed) + " " + juce::String (row.ppq));
+        ProcessorHarness h (false);
+        h.playHead.playing = false;
+        h.playHead.ppq = row.ppq;
+        h.set ("stil", row.stil);
+        h.set ("seed", row.seed);
+        h.render (256);
+
+        Conductor reference;
+        reference.setSettings (h.processor->readConductorSettings());
+        const auto& bar = reference.barPattern ((int) (row.ppq / 4.0));
+        const auto& d = h.processor->display();
+        EXPECT_FALSE (d.playing.load());
+        expectDisplayShows (d, reference, bar);
+        if (row.stil > 0.0f)
+            EXPECT_EQ (d.style.load(), (int) row.stil - 1);
+    }
+}
+
+TEST (ProcessorDisplay, StoppedItFollowsEveryChangeOfTheSettingsWhereTheSongStands)
+{
+    ProcessorHarness h (false);
+    h.renderSpan (ProcessorHarness::samplesForQuarterNotes (8.0, 126.0), { 512 });
+    h.playHead.playing = false;
+    h.playHead.ppq = 160.0;     // the host moves to bar 40 while stopped
+
+    const struct { const char* what; const char* id; float value; } changes[] {
+        { "style", "stil", 3.0f },
+        { "chaos", "kaos", 1.0f },
+        { "energy", "energiAuto", 0.0f },
+        { "lock", "las3", 1.0f },
+    };
+    h.render (256);
+    Conductor atStart;
+    atStart.setSettings (h.processor->readConductorSettings());
+    auto before = atStart.barPattern (40);
+    expectDisplayShows (h.processor->display(), atStart, before);
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.what);
+        h.set (change.id, change.value);
+        h.render (256);
+
+        Conductor reference;
+        reference.setSettings (h.processor->readConductorSettings());
+        const auto bar = reference.barPattern (40);
+        expectDisplayShows (h.processor->display(), reference, bar);
+        EXPECT_EQ (h.processor->display().bar.load(), 40);
+        EXPECT_FALSE (sameBar (bar, before)) << "the change shows in the bar";
+        before = bar;
     }
 }

@@ -12,6 +12,7 @@ struct ProcessorProbe
 
     static const Conductor& conductor (const VemlaProcessor& p) noexcept { return p.conductor; }
     static const BarPattern& shownBar (const VemlaProcessor& p) noexcept { return p.shownBar; }
+    static DisplayState& display (VemlaProcessor& p) noexcept { return p.displayState; }
     static VoiceBank& bank (VemlaProcessor& p) noexcept { return p.bank; }
     static LaneModulator& lanes (VemlaProcessor& p) noexcept { return p.lanes; }
 

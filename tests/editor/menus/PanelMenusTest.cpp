@@ -1,4 +1,6 @@
 #include "editor/menus/PanelTestSupport.h"
+#include "editor/Palette.h"
+#include "editor/PixelChecks.h"
 #include "editor/TrackStripLook.h"
 #include "language/LetterCase.h"
 
@@ -148,6 +150,41 @@ TEST_F (PanelMenus, WithAnInstrumentTheStripLightsUpAndMArmsALearnThatBlinks)
     EXPECT_FALSE (rack().getMacro (4, 1).isMapped());
     EXPECT_EQ (access.macroButton (4, 1).findColour (juce::TextButton::buttonColourId), juce::Colour (0xFF232527u));
     EXPECT_EQ (panel.getStatus(), "");
+}
+
+TEST_F (PanelMenus, EveryMenuIsDrawnInThePanelsLook)
+{
+    ASSERT_EQ (rack().loadPluginIntoSlot (4, rackTest::describe (rackTest::synthBundle()), {}, false), "");
+    rack().setMacro (4, 0, { 0 });
+    panel.refreshTrackStrips();
+
+    const std::pair<const char*, juce::Button*> buttons[] {
+        { "sound", &access.soundButton (2) },
+        { "FX", &access.effectButton (2) },
+        { "M1", &access.macroButton (4, 0) },
+        { "export", &access.exportMidiButton() },
+    };
+    const auto frameworkMenuBackground = juce::Colour (0xFF323E44u), frameworkMenuText = juce::Colours::white;
+
+    for (const auto& [what, button] : buttons)
+    {
+        SCOPED_TRACE (what);
+        click (*button);
+        auto* window = openMenuWindow();
+        ASSERT_NE (window, nullptr);
+        EXPECT_NE (dynamic_cast<VemlaLnF*> (&window->getLookAndFeel()), nullptr);
+
+        const auto image = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+        const auto all = window->getLocalBounds();
+        EXPECT_EQ (image.getPixelAt (2, image.getHeight() / 2), palette::card) << "background";
+        EXPECT_GT (test::countPixels (image, all, palette::card, 0), all.getWidth() * all.getHeight() / 2);
+        EXPECT_EQ (test::countPixels (image, all, frameworkMenuBackground), 0);
+        EXPECT_EQ (test::countPixels (image, all, frameworkMenuText, 8), 0) << "text and headers are not white";
+        test::keepImageIfFailed (image, juce::String ("menu-") + what);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        rackTest::runMessageLoopFor (100);
+    }
 }
 
 TEST_F (PanelMenus, ExportMidiAsksForBarsThenAFileAndSavesIt)
