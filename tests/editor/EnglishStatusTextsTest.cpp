@@ -68,7 +68,7 @@ namespace
     }
 
     /** The text less the names it may carry (kits, styles, synth presets, tracks), which are
-        the same in both languages. */
+        the same in both languages, and the key. */
     juce::String withoutNames (juce::String text)
     {
         juce::StringArray names;
@@ -76,6 +76,8 @@ namespace
         for (const auto& style : styleTable)        names.add (utf8 (style.name));
         for (const auto& patch : acidPatchTable)    names.add (utf8 (patch.name));
         for (int t = 0; t < 6; ++t)                 names.add (utf8 (trackName (t)));
+        for (auto* note : { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" })
+            names.add (juce::String (note) + "m");   // the key an idea is in
 
         // Longest first, so a name that holds a shorter one goes whole.
         std::sort (names.begin(), names.end(), [] (auto& a, auto& b) { return a.length() > b.length(); });
