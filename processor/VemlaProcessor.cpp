@@ -153,6 +153,7 @@ void VemlaProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSam
     conductor.markCacheEmpty();
     if (standstillConductor == nullptr)
         standstillConductor = std::make_unique<Conductor>();
+    standstillConductor->prepare();
 
     // The audio thread reads the kits' samples from the first block on.
     vemla::kitSamples (0);
