@@ -1,6 +1,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wzero-as-null-pointer-constant", "-Wnon-virtual-dtor")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 #include <functional>
 
 namespace
@@ -75,6 +80,36 @@ namespace
         return result;
     }
 
+    /** The names in the plug-in's first program list, read through the VST3 unit interface as
+        Steinberg's validator reads them. The framework's hosting shows no program list for a
+        plug-in with a single program, so it cannot be asked. */
+    juce::StringArray programNamesOf (juce::AudioPluginInstance& plugin)
+    {
+        struct ComponentFinder : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } finder;
+        plugin.getExtensions (finder);
+
+        Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (finder.component);
+        if (units == nullptr || units->getProgramListCount() < 1)
+            return {};
+
+        Steinberg::Vst::ProgramListInfo list {};
+        if (units->getProgramListInfo (0, list) != Steinberg::kResultOk)
+            return {};
+
+        juce::StringArray names;
+        for (Steinberg::int32 program = 0; program < list.programCount; ++program)
+        {
+            Steinberg::Vst::String128 name {};
+            units->getProgramName (list.id, program, name);
+            names.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))));
+        }
+        return names;
+    }
+
     juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
     {
         for (auto* p : plugin.getParameters())
@@ -106,6 +141,13 @@ TEST_F (HostedVemla, HasOneStereoOutputAndMidiBothWays)
     EXPECT_TRUE (instance->acceptsMidi());
     EXPECT_TRUE (instance->producesMidi());
     EXPECT_TRUE (instance->hasEditor());
+}
+
+TEST_F (HostedVemla, NamesItsOneProgramAfterTheInstrument)
+{
+    const auto names = programNamesOf (*instance);
+    ASSERT_EQ (names.size(), 1);
+    EXPECT_EQ (names[0], "VEMLA DEMO");
 }
 
 TEST_F (HostedVemla, RendersFiniteBlocks)
