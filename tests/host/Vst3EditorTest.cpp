@@ -7,6 +7,19 @@
 #include <iostream>
 #include <malloc.h>
 
+#if defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define VEMLA_SANITIZER_HEAP 1
+ #endif
+#endif
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define VEMLA_SANITIZER_HEAP 1
+#endif
+#if VEMLA_SANITIZER_HEAP
+// Both runtimes export it (<sanitizer/allocator_interface.h> with clang); GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace
 {
     /** The real plug-in binary's editor, opened through the framework's VST3 hosting in a
@@ -66,9 +79,16 @@ namespace
         std::unique_ptr<juce::AudioPluginInstance> instance;
     };
 
+    /** Bytes the program holds on the heap. Under the address or thread sanitizer every
+        allocation comes from the sanitizer's own heap, which mallinfo2() does not see (it reads
+        0 there), so the sanitizer's own count is asked instead. */
     size_t bytesInUse()
     {
+       #if VEMLA_SANITIZER_HEAP
+        return __sanitizer_get_current_allocated_bytes();
+       #else
         return mallinfo2().uordblks;
+       #endif
     }
 }
 
