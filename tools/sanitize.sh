@@ -6,13 +6,16 @@
 #      and state tests, the rack, the sample bank).
 # With --subset, step 1 builds and runs only the tests of the processor, the state, the rack,
 # learning, the sample bank and the outside-data checks (CI on a small machine; see README).
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set the number of build and test jobs
+# (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 subset=false
 [ "${1:-}" = "--subset" ] && subset=true
 
-jobs=$(nproc)
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 here=$(pwd)
 
 # -O1 keeps the sanitized builds quick to compile and their stacks readable.
@@ -40,7 +43,7 @@ trap 'end_leftovers build-asan; end_leftovers build-tsan' EXIT
 build_and_run() {
     local folder="$1"
     shift
-    cmake --build "$folder" -j "$jobs" --target "$@"
+    cmake --build "$folder" -j "$build_jobs" --target "$@"
     for program in "$@"; do
         echo "== $program"
         with_display "$(find "$here/$folder/tests" -type f -name "$program" | head -n 1)"
@@ -59,8 +62,8 @@ if $subset; then
         vemla_processor_block_tests vemla_processor_parameter_tests vemla_processor_realtime_tests \
         vemla_processor_midi_tests vemla_learn_tests vemla_rack_tests vemla_bank_tests
 else
-    cmake --build build-asan -j "$jobs"
-    with_display ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    cmake --build build-asan -j "$build_jobs"
+    with_display ctest --test-dir build-asan --output-on-failure -j "$test_jobs"
     end_leftovers build-asan
 fi
 

@@ -3,6 +3,8 @@
 # sanitizer builds (what CI runs). Tests that open windows get a virtual display.
 #   bash tools/test.sh            everything
 #   bash tools/test.sh --quick    build and run the tests only, for everyday use
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set the number of build and test jobs
+# (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +20,7 @@ if ! $quick; then
 fi
 bash tools/build.sh
 
-jobs=$(nproc)
+jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 if [ -n "${DISPLAY:-}" ]; then
     ctest --test-dir build --output-on-failure -j "$jobs"
 else
