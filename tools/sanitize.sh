@@ -26,18 +26,11 @@ configure() {
         -DVEMLA_BUILD_BENCHMARKS=OFF "-DVEMLA_SANITIZE=$2" > /dev/null
 }
 
+# A display whose settings daemon names the desktop's theme, so no test forks to ask for it
+# (see tools/with-display.sh).
 with_display() {
-    if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1600x1000x24" "$@"; fi
+    bash "$here/tools/with-display.sh" "$@"
 }
-
-# JUCE asks the desktop for its theme through a forked child; under a sanitizer that child
-# can hang in the allocator before it execs, and it outlives the test spinning. Whatever of a
-# build folder's tests is still running once its run is over is such a child: end it.
-end_leftovers() {
-    pkill -KILL -f -- "$here/$1/tests/" || true
-}
-
-trap 'end_leftovers build-asan; end_leftovers build-tsan' EXIT
 
 # Builds the test programs in a build folder and runs each one whole.
 build_and_run() {
@@ -47,7 +40,6 @@ build_and_run() {
     for program in "$@"; do
         echo "== $program"
         with_display "$(find "$here/$folder/tests" -type f -name "$program" | head -n 1)"
-        end_leftovers "$folder"
     done
 }
 
@@ -64,7 +56,6 @@ if $subset; then
 else
     cmake --build build-asan -j "$build_jobs"
     with_display ctest --test-dir build-asan --output-on-failure -j "$test_jobs"
-    end_leftovers build-asan
 fi
 
 # ---------------------------------------------------------------- threads

@@ -20,12 +20,7 @@ if ! $quick; then
 fi
 bash tools/build.sh
 
-jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
-if [ -n "${DISPLAY:-}" ]; then
-    ctest --test-dir build --output-on-failure -j "$jobs"
-else
-    xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir build --output-on-failure -j "$jobs"
-fi
+bash tools/with-display.sh ctest --test-dir build --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 if ! $quick; then
     # The plug-in state reader and the MIDI learner's file reading against random and

@@ -12,7 +12,7 @@ output=$2
 # A screen of our own, so no other test's window can cover this one.
 if [ -z "${VEMLA_SMOKE_SCREEN:-}" ]; then
     export VEMLA_SMOKE_SCREEN=1
-    exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+    exec bash "$(dirname "$0")/../../tools/with-display.sh" --new-screen "$0" "$@"
 fi
 
 mkdir -p "$output"
