@@ -5,6 +5,7 @@
 #include "editor/PixelChecks.h"
 #include "support/IgnoreXErrors.h"
 #include "support/MessageLoop.h"
+#include "support/ScreenGrab.h"
 
 #include <atomic>
 
@@ -76,11 +77,7 @@ namespace
     {
         auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
                         .getChildFile ("vemla-hosted-" + name + "-" + juce::String (juce::Time::currentTimeMillis()) + ".png");
-        juce::ChildProcess grab;
-        if (! grab.start (juce::StringArray { "import", "-window", "root", file.getFullPathName() }))
-            return {};
-        grab.waitForProcessToFinish (20000);
-        auto image = juce::ImageFileFormat::loadFrom (file);
+        auto image = vemla::test::grabScreen (file);
         file.deleteFile();
         return image;
     }

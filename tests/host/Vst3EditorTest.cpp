@@ -1,5 +1,6 @@
 #include "support/IgnoreXErrors.h"
 #include "support/MessageLoop.h"
+#include "support/ScreenGrab.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
@@ -65,14 +66,7 @@ namespace
         /** The X screen as an image, also kept beside the test as a PNG. */
         static juce::Image grabScreen (const juce::String& name)
         {
-            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name + ".png");
-            file.deleteFile();
-
-            juce::ChildProcess grab;
-            if (! grab.start (juce::StringArray { "import", "-window", "root", file.getFullPathName() }))
-                return {};
-            grab.waitForProcessToFinish (20000);
-            return juce::ImageFileFormat::loadFrom (file);
+            return vemla::test::grabScreen (juce::File::getCurrentWorkingDirectory().getChildFile (name + ".png"));
         }
 
         juce::VST3PluginFormat format;
