@@ -63,12 +63,6 @@ namespace
             return editor;
         }
 
-        /** The X screen as an image, also kept beside the test as a PNG. */
-        static juce::Image grabScreen (const juce::String& name)
-        {
-            return vemla::test::grabScreen (juce::File::getCurrentWorkingDirectory().getChildFile (name + ".png"));
-        }
-
         juce::VST3PluginFormat format;
         std::unique_ptr<juce::AudioPluginInstance> instance;
     };
@@ -93,12 +87,16 @@ TEST_F (HostedVemlaEditor, OpensAtItsFixedSizeAndPaintsTheInstrument)
     EXPECT_EQ (editor->getWidth(), 1260);
     EXPECT_EQ (editor->getHeight(), 820);
 
-    vemla::test::runMessageLoopFor (1500);
-    const auto screen = grabScreen ("vst3-editor");
-    ASSERT_TRUE (screen.isValid()) << "could not grab the screen (imagemagick's import)";
-
     // The plug-in's own window, not the host's black frame: the dark theme and the selected
     // DIRIGENT tab in dark orange.
+    auto painted = [] (const juce::Image& screen)
+    {
+        return screen.getPixelAt (5, 5).getARGB() == 0xFF121314u
+            && screen.getPixelAt (29, 478).getARGB() == 0xFFC96A16u;
+    };
+    const auto screen = vemla::test::grabScreenWhen (juce::File::getCurrentWorkingDirectory().getChildFile ("vst3-editor.png"), painted);
+    ASSERT_TRUE (screen.isValid()) << "could not grab the screen (imagemagick's import)";
+
     EXPECT_EQ (screen.getPixelAt (5, 5).getARGB(), 0xFF121314u);
     EXPECT_EQ (screen.getPixelAt (29, 478).getARGB(), 0xFFC96A16u);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <csignal>
@@ -41,5 +43,21 @@ namespace vemla::test
         }
 
         return juce::ImageFileFormat::loadFrom (png);
+    }
+
+    /** Grabs the screen until the grab passes the check, running this thread's message loop
+        between grabs, for up to 30 seconds: a busy machine paints late. Gives the last grab. */
+    template <typename Check>
+    juce::Image grabScreenWhen (const juce::File& png, Check&& check)
+    {
+        juce::Image screen;
+        for (int waited = 0; waited < 30000; waited += 250)
+        {
+            screen = grabScreen (png);
+            if (screen.isValid() && check (screen))
+                break;
+            runMessageLoopFor (250);
+        }
+        return screen;
     }
 }
