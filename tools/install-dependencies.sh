@@ -12,8 +12,7 @@ packages=(
     libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth fonts-dejavu-core xdotool imagemagick
-    procps
+    xvfb xauth xsettingsd fonts-dejavu-core xdotool imagemagick
 )
 
 missing=()

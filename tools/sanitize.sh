@@ -6,13 +6,16 @@
 #      and state tests, the rack, the sample bank).
 # With --subset, step 1 builds and runs only the tests of the processor, the state, the rack,
 # learning, the sample bank and the outside-data checks (CI on a small machine; see README).
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set the number of build and test jobs
+# (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 subset=false
 [ "${1:-}" = "--subset" ] && subset=true
 
-jobs=$(nproc)
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 here=$(pwd)
 
 # -O1 keeps the sanitized builds quick to compile and their stacks readable.
@@ -23,28 +26,20 @@ configure() {
         -DVEMLA_BUILD_BENCHMARKS=OFF "-DVEMLA_SANITIZE=$2" > /dev/null
 }
 
+# A display whose settings daemon names the desktop's theme, so no test forks to ask for it
+# (see tools/with-display.sh).
 with_display() {
-    if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1600x1000x24" "$@"; fi
+    bash "$here/tools/with-display.sh" "$@"
 }
-
-# JUCE asks the desktop for its theme through a forked child; under a sanitizer that child
-# can hang in the allocator before it execs, and it outlives the test spinning. Whatever of a
-# build folder's tests is still running once its run is over is such a child: end it.
-end_leftovers() {
-    pkill -KILL -f -- "$here/$1/tests/" || true
-}
-
-trap 'end_leftovers build-asan; end_leftovers build-tsan' EXIT
 
 # Builds the test programs in a build folder and runs each one whole.
 build_and_run() {
     local folder="$1"
     shift
-    cmake --build "$folder" -j "$jobs" --target "$@"
+    cmake --build "$folder" -j "$build_jobs" --target "$@"
     for program in "$@"; do
         echo "== $program"
         with_display "$(find "$here/$folder/tests" -type f -name "$program" | head -n 1)"
-        end_leftovers "$folder"
     done
 }
 
@@ -59,9 +54,8 @@ if $subset; then
         vemla_processor_block_tests vemla_processor_parameter_tests vemla_processor_realtime_tests \
         vemla_processor_midi_tests vemla_learn_tests vemla_rack_tests vemla_bank_tests
 else
-    cmake --build build-asan -j "$jobs"
-    with_display ctest --test-dir build-asan --output-on-failure -j "$jobs"
-    end_leftovers build-asan
+    cmake --build build-asan -j "$build_jobs"
+    with_display ctest --test-dir build-asan --output-on-failure -j "$test_jobs"
 fi
 
 # ---------------------------------------------------------------- threads

@@ -3,6 +3,8 @@
 # sanitizer builds (what CI runs). Tests that open windows get a virtual display.
 #   bash tools/test.sh            everything
 #   bash tools/test.sh --quick    build and run the tests only, for everyday use
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set the number of build and test jobs
+# (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,12 +20,7 @@ if ! $quick; then
 fi
 bash tools/build.sh
 
-jobs=$(nproc)
-if [ -n "${DISPLAY:-}" ]; then
-    ctest --test-dir build --output-on-failure -j "$jobs"
-else
-    xvfb-run -a -s "-screen 0 1600x1000x24" ctest --test-dir build --output-on-failure -j "$jobs"
-fi
+bash tools/with-display.sh ctest --test-dir build --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 if ! $quick; then
     # The plug-in state reader and the MIDI learner's file reading against random and

@@ -12,7 +12,7 @@ output=$2
 # A screen of our own, so no other test's window can cover this one.
 if [ -z "${VEMLA_SMOKE_SCREEN:-}" ]; then
     export VEMLA_SMOKE_SCREEN=1
-    exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+    exec bash "$(dirname "$0")/../../tools/with-display.sh" --new-screen "$0" "$@"
 fi
 
 mkdir -p "$output"
@@ -75,17 +75,32 @@ click 176 478
 await_colour 2-lanes-page 131 478 C96A16 "BANOR tab"
 expect_colour 2-lanes-page 29 478 232527 "DIRIGENT tab"
 
+# The first tab as it looks in a screenshot.
+first_tab() { convert "$output/$1.png" -crop "96x22+$(( left + 26 ))+$(( top + 467 ))" +repage "$output/$1-tab.png"; }
+same_tab() { compare -metric AE "$output/$1-tab.png" "$output/$2-tab.png" null: 2>/dev/null; }
+
+# The panel as it is just before the language click: the BANOR page, so its first tab already
+# differs from the opened window's. The rebuilt panel's first tab must differ from this shot.
+shoot 2-before-language
+first_tab 2-before-language
 click 449 29
 for _ in $(seq 1 120); do
     grep -q 'name="sprak" val="en"' "$home/.config/Torvik/BRASKLUND.settings" 2>/dev/null && break
     sleep 0.25
 done
-# The rebuild is posted after the choice is stored: wait until the tab text has changed.
+# The rebuild is posted after the choice is stored: wait until the first tab has changed from
+# the shot before the click, then until two shots in a row agree, so a half-painted panel is
+# never judged.
+changed=false
 for _ in $(seq 1 120); do
     shoot 3-english
-    compare -metric AE -crop "96x22+$(( left + 26 ))+$(( top + 467 ))" "$output/1-opened.png" "$output/3-english.png" null: 2>/dev/null || break
+    first_tab 3-english
+    if $changed && same_tab 3-english 3-previous; then break; fi
+    same_tab 3-english 2-before-language || changed=true
+    cp "$output/3-english-tab.png" "$output/3-previous-tab.png"
     sleep 0.25
 done
+$changed || fail "the panel did not change after the language button was clicked"
 grep -q 'name="sprak" val="en"' "$home/.config/Torvik/BRASKLUND.settings" || fail "the language choice was not stored"
 expect_colour 3-english 29 478 C96A16 "first tab of the rebuilt panel"
 # The tab reads CONDUCTOR now instead of DIRIGENT.

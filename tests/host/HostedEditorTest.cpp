@@ -5,6 +5,7 @@
 #include "editor/PixelChecks.h"
 #include "support/IgnoreXErrors.h"
 #include "support/MessageLoop.h"
+#include "support/ScreenGrab.h"
 
 #include <atomic>
 
@@ -71,16 +72,14 @@ namespace
 
     bool hasDisplay()   { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
 
-    /** The whole X screen, grabbed the way a user would take a screenshot. */
-    juce::Image grabScreen (const juce::String& name)
+    /** The whole X screen, grabbed the way a user would take a screenshot, once it passes the
+        check (a busy machine paints late). */
+    template <typename Check>
+    juce::Image grabScreen (const juce::String& name, Check&& check)
     {
         auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
                         .getChildFile ("vemla-hosted-" + name + "-" + juce::String (juce::Time::currentTimeMillis()) + ".png");
-        juce::ChildProcess grab;
-        if (! grab.start (juce::StringArray { "import", "-window", "root", file.getFullPathName() }))
-            return {};
-        grab.waitForProcessToFinish (20000);
-        auto image = juce::ImageFileFormat::loadFrom (file);
+        auto image = vemla::test::grabScreenWhen (file, check);
         file.deleteFile();
         return image;
     }
@@ -147,25 +146,29 @@ TEST (HostedVemlaWhilePlaying, TheEditorFollowsTheMusic)
         AudioThread audio (*plugin, head);
         audio.startThread();
 
-        vemla::test::runMessageLoopFor (1500);
-        const auto stopped = grabScreen ("stopped");
+        const auto section = sectionNameArea + origin;
+        auto waiting = [&] (const juce::Image& screen) { return vemla::test::countPixels (screen, section, dim, 0) > 0; };
+        auto sectionPixels = [&] (const juce::Image& screen)
+        {
+            int pixels = 0;
+            for (auto colour : sectionColours)
+                pixels += vemla::test::countPixels (screen, section, colour, 0);
+            return pixels;
+        };
+
+        const auto stopped = grabScreen ("stopped", waiting);
         ASSERT_TRUE (stopped.isValid()) << "import (imagemagick) could not grab the screen";
 
         head.playing = true;
-        vemla::test::runMessageLoopFor (1500);
-        const auto first = grabScreen ("first");
+        const auto first = grabScreen ("first", [&] (const juce::Image& screen) { return ! waiting (screen) && sectionPixels (screen) > 0; });
         vemla::test::runMessageLoopFor (2500);   // more than a bar at 126 BPM
-        const auto second = grabScreen ("second");
+        const auto second = grabScreen ("second", [] (const juce::Image&) { return true; });
 
         audio.stopThread (2000);
 
-        const auto section = sectionNameArea + origin;
         EXPECT_GT (vemla::test::countPixels (stopped, section, dim, 0), 0) << "stopped: VÄNTAR PÅ PLAY in dim";
         EXPECT_EQ (vemla::test::countPixels (first, section, dim, 0), 0) << "playing: no longer waiting";
-        int sectionPixels = 0;
-        for (auto colour : sectionColours)
-            sectionPixels += vemla::test::countPixels (first, section, colour, 0);
-        EXPECT_GT (sectionPixels, 0) << "playing: the section's name in its colour";
+        EXPECT_GT (sectionPixels (first), 0) << "playing: the section's name in its colour";
 
         EXPECT_GT (vemla::test::differingPixels (first, second, patternsArea + origin), 100) << "the step display moved on";
 

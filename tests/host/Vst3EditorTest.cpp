@@ -1,11 +1,25 @@
 #include "support/IgnoreXErrors.h"
 #include "support/MessageLoop.h"
+#include "support/ScreenGrab.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <malloc.h>
+
+#if defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define VEMLA_SANITIZER_HEAP 1
+ #endif
+#endif
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define VEMLA_SANITIZER_HEAP 1
+#endif
+#if VEMLA_SANITIZER_HEAP
+// Both runtimes export it (<sanitizer/allocator_interface.h> with clang); GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace
 {
@@ -49,26 +63,20 @@ namespace
             return editor;
         }
 
-        /** The X screen as an image, also kept beside the test as a PNG. */
-        static juce::Image grabScreen (const juce::String& name)
-        {
-            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name + ".png");
-            file.deleteFile();
-
-            juce::ChildProcess grab;
-            if (! grab.start (juce::StringArray { "import", "-window", "root", file.getFullPathName() }))
-                return {};
-            grab.waitForProcessToFinish (20000);
-            return juce::ImageFileFormat::loadFrom (file);
-        }
-
         juce::VST3PluginFormat format;
         std::unique_ptr<juce::AudioPluginInstance> instance;
     };
 
+    /** Bytes the program holds on the heap. Under the address or thread sanitizer every
+        allocation comes from the sanitizer's own heap, which mallinfo2() does not see (it reads
+        0 there), so the sanitizer's own count is asked instead. */
     size_t bytesInUse()
     {
+       #if VEMLA_SANITIZER_HEAP
+        return __sanitizer_get_current_allocated_bytes();
+       #else
         return mallinfo2().uordblks;
+       #endif
     }
 }
 
@@ -79,12 +87,16 @@ TEST_F (HostedVemlaEditor, OpensAtItsFixedSizeAndPaintsTheInstrument)
     EXPECT_EQ (editor->getWidth(), 1260);
     EXPECT_EQ (editor->getHeight(), 820);
 
-    vemla::test::runMessageLoopFor (1500);
-    const auto screen = grabScreen ("vst3-editor");
-    ASSERT_TRUE (screen.isValid()) << "could not grab the screen (imagemagick's import)";
-
     // The plug-in's own window, not the host's black frame: the dark theme and the selected
     // DIRIGENT tab in dark orange.
+    auto painted = [] (const juce::Image& screen)
+    {
+        return screen.getPixelAt (5, 5).getARGB() == 0xFF121314u
+            && screen.getPixelAt (29, 478).getARGB() == 0xFFC96A16u;
+    };
+    const auto screen = vemla::test::grabScreenWhen (juce::File::getCurrentWorkingDirectory().getChildFile ("vst3-editor.png"), painted);
+    ASSERT_TRUE (screen.isValid()) << "could not grab the screen (imagemagick's import)";
+
     EXPECT_EQ (screen.getPixelAt (5, 5).getARGB(), 0xFF121314u);
     EXPECT_EQ (screen.getPixelAt (29, 478).getARGB(), 0xFFC96A16u);
 }

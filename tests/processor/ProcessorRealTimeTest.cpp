@@ -1,40 +1,13 @@
+#include "support/AllocationCounter.h"
 #include "support/BusyScenario.h"
 #include "ProcessorProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
 
 using namespace vemla;
-
-// Counts every allocation made on a thread while it is armed, so a test can show that the
-// audio path allocates nothing.
-namespace
-{
-thread_local bool countingAllocations = false;
-std::atomic<long> allocationsSeen { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations)
-        allocationsSeen.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 using testing_support::ProcessorHarness;
 using testing_support::makeBusy;
@@ -44,12 +17,10 @@ namespace
 /** Renders blocks with allocation counting armed and returns how many allocations happened. */
 long allocationsWhile (ProcessorHarness& h, const std::vector<int>& sizes)
 {
-    allocationsSeen = 0;
-    countingAllocations = true;
+    test::AllocationCounter::start();
     for (int size : sizes)
         h.render (size);
-    countingAllocations = false;
-    return allocationsSeen.load();
+    return test::AllocationCounter::stop();
 }
 
 } // namespace
@@ -85,12 +56,14 @@ TEST (ProcessorRealTime, ProcessBlockNeverAllocates)
 
 TEST (ProcessorRealTime, TheCounterSeesAnAllocation)
 {
-    allocationsSeen = 0;
-    countingAllocations = true;
-    auto* block = new std::vector<int> (100);
-    countingAllocations = false;
+    // Kept through a volatile pointer: an allocation nothing can see may be left out by the
+    // optimiser.
+    static std::vector<int>* volatile block = nullptr;
+    test::AllocationCounter::start();
+    block = new std::vector<int> (100);
+    const long seen = test::AllocationCounter::stop();
     delete block;
-    EXPECT_GE (allocationsSeen.load(), 2);
+    EXPECT_GE (seen, 2);
 }
 
 TEST (ProcessorRealTime, ProcessBlockReturnsWhileOtherThreadsHoldItsLocks)

@@ -8,6 +8,7 @@ vemla_add_juce_test(vemla_processor_block_tests
     ${CMAKE_CURRENT_LIST_DIR}/ProcessorTrackSoundsTest.cpp)
 # Replaces the global allocator to count allocations, so it stays in a binary of its own.
 vemla_add_juce_test(vemla_processor_realtime_tests ${CMAKE_CURRENT_LIST_DIR}/ProcessorRealTimeTest.cpp)
+target_link_libraries(vemla_processor_realtime_tests PRIVATE vemla_allocation_counter)
 # The real VEMLA-DEMO.vst3 bundle, loaded and played the way a host does.
 vemla_add_juce_test(vemla_processor_vst3_tests ${CMAKE_CURRENT_LIST_DIR}/Vst3MusicTest.cpp)
 add_dependencies(vemla_processor_vst3_tests VemlaDemo_VST3)

@@ -1,4 +1,5 @@
 #include "processor/VoiceBank.h"
+#include "support/AllocationCounter.h"
 #include "support/NoteEvents.h"
 
 #include "voices/BassEngine.h"
@@ -7,33 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 using namespace vemla;
 using testing_support::note;
-
-// Counts heap allocations while a test watches.
-static std::atomic<bool> watchingAllocations { false };
-static std::atomic<int> allocationsSeen { 0 };
-
-void* operator new (std::size_t size)
-{
-    if (watchingAllocations.load())
-        ++allocationsSeen;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -539,7 +521,7 @@ TEST (VoiceBank, RenderingAllocatesNothing)
         events.push_back (note (i * 2, i % VoiceBank::tracks, 36 + i % 40, 0.7f, 800, i % 3 == 0));
     std::vector<float> left (piece), right (piece);
 
-    watchingAllocations = true;
+    test::AllocationCounter::start();
     for (int p = 0; p < 20; ++p)
     {
         for (int t = 0; t < VoiceBank::tracks; ++t)
@@ -548,8 +530,6 @@ TEST (VoiceBank, RenderingAllocatesNothing)
         bank->renderBlock (events.data(), (int) events.size(), left.data(), right.data(), piece,
                            hosted.leftPointers, hosted.rightPointers);
     }
-    watchingAllocations = false;
-
-    EXPECT_EQ (allocationsSeen.load(), 0);
+    EXPECT_EQ (test::AllocationCounter::stop(), 0);
     EXPECT_TRUE (allFinite (left));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RackTestSupport.h"
+#include "support/AllocationCounter.h"
 
 #include <cmath>
 #include <limits>
@@ -8,6 +9,7 @@
 
 using namespace vemla;
 using namespace vemla::rackTest;
+using vemla::test::AllocationCounter;
 
 namespace
 {

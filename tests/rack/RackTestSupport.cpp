@@ -4,48 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <dlfcn.h>
-#include <new>
-
-namespace
-{
-    thread_local bool countingAllocations = false;
-    thread_local long allocationCount = 0;
-}
-
-// Counting replacement of the global allocator: only the thread that asked counts.
-void* operator new (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationCount;
-
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-void* operator new[] (std::size_t size) { return operator new (size); }
-
-// The nothrow forms too (the standard library's temporary buffers use them), so every
-// allocation pairs with the free below.
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (countingAllocations)
-        ++allocationCount;
-
-    return std::malloc (size == 0 ? 1 : size);
-}
-
-void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 // Outside a JUCE application nobody installs an X error handler, and Xlib's default one
 // ends the process at the first harmless error (a bare Xvfb has no window manager, so a
@@ -151,17 +110,5 @@ namespace vemla::rackTest
         if (left != nullptr)  *left = l;
         if (right != nullptr) *right = r;
         return played;
-    }
-
-    void AllocationCounter::start()
-    {
-        allocationCount = 0;
-        countingAllocations = true;
-    }
-
-    long AllocationCounter::stop()
-    {
-        countingAllocations = false;
-        return allocationCount;
     }
 }

@@ -49,11 +49,4 @@ namespace vemla::rackTest
 
     /** Lets posted messages run for a while on this (the message) thread. */
     void runMessageLoopFor (int milliseconds);
-
-    /** Operator-new calls made on the calling thread since the counter was last reset. */
-    struct AllocationCounter
-    {
-        static void start();
-        static long stop();
-    };
 }

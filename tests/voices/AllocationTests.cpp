@@ -7,31 +7,9 @@
 #include "voices/SampleEngine.h"
 #include "voices/StabEngine.h"
 #include "VoiceTestSupport.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts every heap allocation of this test program while a check is running.
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-}
-
-void* operator new (std::size_t size)
-{
-    if (counting.load())
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
 TEST (Voices, NothingAllocatesAfterPrepare)
 {
@@ -57,7 +35,7 @@ TEST (Voices, NothingAllocatesAfterPrepare)
     for (auto& voice : voices)
         voice->prepare (48000.0);
 
-    counting = true;
+    vemla::test::AllocationCounter::start();
     for (int round = 0; round < 20; ++round)
     {
         for (auto& voice : voices)
@@ -72,7 +50,6 @@ TEST (Voices, NothingAllocatesAfterPrepare)
             for (auto& voice : voices)
                 voice->reset();
     }
-    counting = false;
 
-    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (vemla::test::AllocationCounter::stop(), 0);
 }
