@@ -67,7 +67,7 @@ namespace
             ASSERT_TRUE (home.createDirectory());
             writeStandaloneSettings (home);
 
-            screen = std::make_unique<VirtualScreen> (juce::File (VEMLA_XVFB), folder);
+            screen = std::make_unique<VirtualScreen> (juce::File (VEMLA_XVFB), juce::File (VEMLA_XSETTINGSD), folder);
             ASSERT_TRUE (screen->getDisplay().isNotEmpty()) << screen->logText();
 
             juce::StringPairArray environment;

@@ -33,7 +33,7 @@ namespace vemla::test
         }
     }
 
-    VirtualScreen::VirtualScreen (const juce::File& xvfbProgram, const juce::File& folder)
+    VirtualScreen::VirtualScreen (const juce::File& xvfbProgram, const juce::File& settingsDaemon, const juce::File& folder)
     {
         int reportPipe[2];
         if (pipe2 (reportPipe, O_CLOEXEC) != 0)
@@ -45,12 +45,43 @@ namespace vemla::test
             juce::StringPairArray(), folder.getChildFile ("xvfb.log"), reportPipe[1]);
         close (reportPipe[1]);
 
+        juce::String number;
         if (xvfb->hasStarted())
-        {
-            const auto number = readDisplayNumber (reportPipe[0]);
-            if (number.isNotEmpty())
-                display = ":" + number;
-        }
+            number = readDisplayNumber (reportPipe[0]);
         close (reportPipe[0]);
+
+        if (number.isEmpty())
+            return;
+
+        const auto config = folder.getChildFile ("xsettingsd.conf");
+        const auto settingsLog = folder.getChildFile ("xsettingsd.log");
+        config.replaceWithText ("Net/ThemeName \"Adwaita\"\n");
+
+        juce::StringPairArray environment;
+        environment.set ("DISPLAY", ":" + number);
+        settings = std::make_unique<ChildProgram> (
+            juce::StringArray { settingsDaemon.getFullPathName(), "-c", config.getFullPathName() },
+            environment, settingsLog);
+
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) startTimeoutMilliseconds;
+        while (settings->isRunning() && juce::Time::getMillisecondCounter() < end)
+        {
+            if (settingsLog.loadFileAsString().contains ("Took ownership of selection"))
+            {
+                display = ":" + number;
+                return;
+            }
+            juce::Thread::sleep (50);
+        }
+    }
+
+    juce::String VirtualScreen::logText() const
+    {
+        juce::String text;
+        if (xvfb != nullptr)
+            text << xvfb->logText();
+        if (settings != nullptr)
+            text << settings->logText();
+        return text;
     }
 }
