@@ -1,3 +1,4 @@
+#include "HostedState.h"
 #include "support/HangWatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,59 +60,26 @@ namespace
             return slot;
         }
 
-        /** A project of the instrument whose rack is `rack`, in the bytes a host stores
-            (the plug-in's own, then the wrapper's block). */
+        /** A project of the instrument whose rack is `rack`, in the bytes a host stores. */
         static juce::MemoryBlock projectWithRack (juce::AudioPluginInstance& instance, const juce::XmlElement& rack)
         {
-            juce::MemoryBlock hostState;
-            instance.getStateInformation (hostState);
-
-            auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-            auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
-            if (component == nullptr)
-                return {};
-
-            juce::MemoryBlock pluginBytes;
-            pluginBytes.fromBase64Encoding (component->getAllSubText());
-            const auto* bytes = static_cast<const char*> (pluginBytes.getData());
-            const auto textBytes = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
-            const auto wrapperStart = 8 + textBytes + 1;
-            auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) textBytes));
-            if (xml == nullptr || wrapperStart > pluginBytes.getSize())
-                return {};
-
-            xml->deleteAllChildElementsWithTagName ("RACK");
-            xml->addChildElement (new juce::XmlElement (rack));
-
-            juce::MemoryBlock edited;
-            juce::AudioProcessor::copyXmlToBinary (*xml, edited);
-            edited.append (bytes + wrapperStart, pluginBytes.getSize() - wrapperStart);
-
-            component->deleteAllTextElements();
-            component->addTextElement (edited.toBase64Encoding());
-
-            juce::MemoryBlock result;
-            juce::AudioProcessor::copyXmlToBinary (*host, result);
-            return result;
+            return vemla::test::withEditedPluginXml (vemla::test::stateOf (instance), [&rack] (juce::XmlElement& xml)
+            {
+                xml.deleteAllChildElementsWithTagName ("RACK");
+                xml.addChildElement (new juce::XmlElement (rack));
+            });
         }
 
         /** How many plug-ins the instrument's saved rack holds. */
         static int hostedPluginsInState (juce::AudioPluginInstance& instance)
         {
-            juce::MemoryBlock hostState;
-            instance.getStateInformation (hostState);
-            auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-            auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
-            if (component == nullptr)
-                return -1;
-
-            juce::MemoryBlock pluginBytes;
-            pluginBytes.fromBase64Encoding (component->getAllSubText());
-            const auto* bytes = static_cast<const char*> (pluginBytes.getData());
-            const auto textBytes = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
-            auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) textBytes));
-            auto* rack = xml != nullptr ? xml->getChildByName ("RACK") : nullptr;
-            return rack != nullptr ? rack->getNumChildElements() : 0;
+            int held = -1;
+            vemla::test::withEditedPluginXml (vemla::test::stateOf (instance), [&held] (juce::XmlElement& xml)
+            {
+                auto* rack = xml.getChildByName ("RACK");
+                held = rack != nullptr ? rack->getNumChildElements() : 0;
+            });
+            return held;
         }
 
         juce::TemporaryFile temporary;
