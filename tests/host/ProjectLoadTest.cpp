@@ -27,6 +27,9 @@ namespace
         {
             home = temporary.getFile();
             home.createDirectory();
+            for (auto* name : { "HOME", "XDG_CONFIG_HOME" })
+                if (auto* value = std::getenv (name))
+                    previousFolders.set (name, value);
             setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
             setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 
@@ -37,6 +40,13 @@ namespace
 
         void TearDown() override
         {
+            for (auto* name : { "HOME", "XDG_CONFIG_HOME" })
+            {
+                if (previousFolders.containsKey (name))
+                    setenv (name, previousFolders[name].toRawUTF8(), 1);
+                else
+                    unsetenv (name);
+            }
             home.deleteRecursively();
         }
 
@@ -84,6 +94,7 @@ namespace
 
         juce::TemporaryFile temporary;
         juce::File home;
+        juce::StringPairArray previousFolders;
         juce::VST3PluginFormat format;
         juce::PluginDescription vemla, synth, effect;
     };
