@@ -4,6 +4,10 @@
 
 #include <csignal>
 
+#if defined (__SANITIZE_ADDRESS__)
+ #include <sanitizer/lsan_interface.h>
+#endif
+
 // The test thread becomes the message thread, as it is for a plug-in's editor.
 int main (int argc, char** argv)
 {
@@ -14,5 +18,14 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+
+   #if defined (__SANITIZE_ADDRESS__)
+    // The leak check runs while the hosted plug-ins' libraries are still loaded. The
+    // framework unloads them when it shuts down, and the check at exit would then walk their
+    // thread-local blocks, which glibc leaves stale: now and then the checker itself crashes.
+    __lsan_do_leak_check();
+   #endif
+
+    return result;
 }
