@@ -35,6 +35,13 @@ namespace
         s.songBars = 64;
         return s;
     }
+
+    ConductorSettings withChaos (float kaos)
+    {
+        ConductorSettings s;
+        s.kaos = kaos;
+        return s;
+    }
 }
 
 TEST (Conductor, GeneratingABarDirectlyEqualsGeneratingUpToIt)
@@ -145,10 +152,8 @@ TEST (Conductor, AskingForTheSameBarTwiceGeneratesOnce)
 
 TEST (Conductor, ChangingChaosKeepsTheCacheAndTheHistory)
 {
-    ConductorSettings calm;
-    calm.kaos = 0.1f;
-    ConductorSettings wild = calm;
-    wild.kaos = 0.95f;
+    const auto calm = withChaos (0.1f);
+    const auto wild = withChaos (0.95f);
 
     auto conductor = std::make_unique<Conductor>();
     conductor->setSettings (calm);
@@ -174,10 +179,8 @@ TEST (Conductor, ChangingChaosKeepsTheCacheAndTheHistory)
 
 TEST (Conductor, ForgettingTheComposedBarsComposesAsANewConductorWould)
 {
-    ConductorSettings calm;
-    calm.kaos = 0.1f;
-    ConductorSettings wild = calm;
-    wild.kaos = 0.95f;
+    const auto calm = withChaos (0.1f);
+    const auto wild = withChaos (0.95f);
 
     auto conductor = std::make_unique<Conductor>();
     conductor->setSettings (calm);
